@@ -1,0 +1,294 @@
+#include "Conversion.h"
+
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+// The stop threshold of the fraction digits: the double nearest to 10^-6.
+constexpr double kThreshold = 0.000001;
+static_assert(std::bit_cast<std::uint64_t>(kThreshold) == 0x3EB0C6F7A0B5ED8DULL);
+constexpr int kMaxFractionDigits = 15;
+constexpr std::int32_t kNoDigit = 100;
+constexpr std::int32_t kPoint = -1;
+
+// Base^w for w = 0 to 15, each exact.
+template <int Base>
+constexpr std::array<double, kMaxFractionDigits + 1> kDigitWeights = [] {
+    std::array<double, kMaxFractionDigits + 1> weights{};
+    double weight = 1.0;
+    for (auto& w : weights) {
+        w = weight;
+        weight *= Base;
+    }
+    return weights;
+}();
+
+constexpr std::array<std::int8_t, 128> kDigitValues = [] {
+    std::array<std::int8_t, 128> table{};
+    table.fill(kNoDigit);
+    table['.'] = kPoint;
+    for (int c = '0'; c <= '9'; ++c)
+        table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
+    for (int c = 0; c < 6; ++c) {
+        table[static_cast<std::size_t>('A' + c)] = static_cast<std::int8_t>(10 + c);
+        table[static_cast<std::size_t>('a' + c)] = static_cast<std::int8_t>(10 + c);
+    }
+    return table;
+}();
+
+// A double's integer part in base 2^bitsPerDigit, most significant digit first, "0" for zero.
+// Exact for every finite magnitude: the digits are bit groups of mantissa * 2^exponent.
+// Returns the number of characters written; out must hold 1024 characters.
+std::size_t WriteIntegerDigits(double integer, int bitsPerDigit, char16_t* out) {
+    if (integer < 1.0) {
+        out[0] = u'0';
+        return 1;
+    }
+    if (integer < 18446744073709551616.0) { // 2^64: the value itself fits an integer register
+        char16_t digits[64];
+        char16_t* begin = digits + 64;
+        const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
+        for (auto whole = static_cast<std::uint64_t>(integer); whole != 0; whole >>= bitsPerDigit)
+            *--begin = static_cast<unsigned char>(
+                CConversion::DigitChar(static_cast<std::int32_t>(whole & mask)));
+        const auto count = static_cast<std::size_t>(digits + 64 - begin);
+        std::copy(begin, digits + 64, out);
+        return count;
+    }
+    // integer = mantissa * 2^shift with a 53-bit mantissa; below 2^52 the shift is negative and
+    // the bits it drops are zero, since the value is whole.
+    const auto bits = std::bit_cast<std::uint64_t>(integer);
+    const int biased = static_cast<int>(bits >> 52); // the sign bit is clear: integer >= 1
+    const std::uint64_t mantissa =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = biased - 1075;
+    const int exponent = shift + 53; // the number of binary digits
+    const int digitCount = (exponent + bitsPerDigit - 1) / bitsPerDigit;
+    const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
+    for (int j = 0; j < digitCount; ++j) {
+        const int offset = j * bitsPerDigit - shift; // bit of the mantissa under digit j
+        std::uint64_t digit = 0;
+        if (offset >= 64)
+            digit = 0;
+        else if (offset >= 0)
+            digit = (mantissa >> offset) & mask;
+        else if (offset > -bitsPerDigit)
+            digit = (mantissa << -offset) & mask;
+        out[digitCount - 1 - j] =
+            static_cast<unsigned char>(CConversion::DigitChar(static_cast<std::int32_t>(digit)));
+    }
+    return static_cast<std::size_t>(digitCount);
+}
+
+} // namespace
+
+CConversion::CConversion() {
+    m_strOutput = "";
+    m_strInput = "";
+    m_nToBase = kNoBase;
+    m_nFromBase = kNoBase;
+}
+
+std::int32_t CConversion::DigitValue(char16_t character) {
+    return character < kDigitValues.size() ? kDigitValues[character] : kNoDigit;
+}
+
+char CConversion::DigitChar(std::int32_t digit) {
+    if (static_cast<std::uint32_t>(digit) > 15)
+        return '?';
+    return "0123456789ABCDEF"[digit];
+}
+
+template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
+    const std::u16string_view numeral = m_strInput.View();
+    const std::size_t n = numeral.size();
+    m_strDecimal = "";
+
+    // Every character is checked before anything is summed: a bad one anywhere fails the read.
+    // A second point fails it too; read as a digit of value -1 it would make the value negative.
+    constexpr int bitsPerDigit = Base == 2 ? 1 : Base == 8 ? 3 : Base == 16 ? 4 : 0;
+    std::uint64_t allDigits = 0; // bases 2, 8 and 16: the digits as one integer, kept while
+    std::uint64_t tooWide = 0;   // it fits in 53 bits; nonzero once it no longer does
+    std::size_t point = n;
+    const char16_t* const characters = numeral.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t v = DigitValue(characters[i]);
+        // One unsigned test sends the point (-1) and every non-digit down the rare path.
+        if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(HighestDigit)) {
+            if (v != kPoint || point != n) {
+                m_strDecimal = "Errore";
+                return;
+            }
+            point = i;
+            continue;
+        }
+        if constexpr (bitsPerDigit != 0) {
+            // Bits shifted out of 64 are only lost after bit 53 has already been set.
+            allDigits = (allDigits << bitsPerDigit) | static_cast<std::uint64_t>(v);
+            tooWide |= allDigits >> 53;
+        }
+    }
+
+    double sum = +0.0;
+    const std::size_t fractionDigits = point == n ? 0 : n - point - 1;
+    if constexpr (bitsPerDigit != 0) {
+        // In bases 2, 8 and 16 every weight is a power of two. When all the digits fit in 53 bits
+        // (and the last place is a normal double) every partial sum of the place-by-place loop
+        // below is exact, so its result is the digits as one integer times the weight of the last
+        // place: the same bits, without 53 dependent additions.
+        if (tooWide == 0 && fractionDigits * bitsPerDigit <= 1022) {
+            sum = static_cast<double>(allDigits) *
+                  Power(2.0, -static_cast<double>(fractionDigits * bitsPerDigit));
+            m_strDecimal.Format(u"%f", sum);
+            m_dValue = sum;
+            return;
+        }
+    }
+
+    // Each place has its own weight from the power function, and each product goes into the sum
+    // at once, most significant place first: the last bits of a decimal read depend on this
+    // order. A zero digit adds nothing, so it is skipped; that also keeps a run of leading zeros
+    // on places beyond the double range from turning the sum into 0 * infinity.
+    const double b = Base;
+    for (std::size_t k = 0; k < point; ++k) {
+        const std::int32_t d = DigitValue(numeral[k]);
+        if (d == 0)
+            continue;
+        const double weight = Power(b, static_cast<double>(point - k - 1));
+        sum = static_cast<double>(d) * weight + sum;
+        if (std::isinf(sum)) {
+            // Beyond the double range: no place can bring the sum back, so fail at once.
+            m_strDecimal = "Errore";
+            return;
+        }
+    }
+    for (std::size_t j = point + 1; j < n; ++j) {
+        const std::int32_t d = DigitValue(numeral[j]);
+        if (d == 0)
+            continue;
+        const double weight = Power(b, -static_cast<double>(j - point));
+        if (weight == 0.0)
+            break; // every later place weighs zero as well
+        sum = static_cast<double>(d) * weight + sum;
+    }
+
+    m_strDecimal.Format(u"%f", sum);
+    m_dValue = sum;
+}
+
+template <int Base> void CConversion::Write() {
+    static const Text failure("Errore");
+    if (m_strDecimal == failure) {
+        m_strOutput = m_strDecimal;
+        return;
+    }
+    const double value = m_dValue;
+    if (!std::isfinite(value)) {
+        m_strOutput = "?.?";
+        return;
+    }
+
+    // Integer digits, then the point, then the fraction digits, built in one buffer: the same
+    // characters as putting each digit in front of the text and appending each fraction digit.
+    // The integer part is taken from the double itself rather than through a 32-bit integer, so
+    // that 2^31 and more are written with their true digits; below 2^31 the two agree.
+    constexpr int bitsPerDigit = Base == 2 ? 1 : Base == 8 ? 3 : 4;
+    char16_t buffer[1024 + 1 + kMaxFractionDigits];
+    const double magnitude = std::trunc(std::fabs(value));
+    std::size_t length = WriteIntegerDigits(magnitude, bitsPerDigit, buffer);
+    buffer[length++] = u'.';
+
+    if (value <= -1.0) {
+        // value - magnitude is -2 or less: its one fraction digit is no digit of the base.
+        buffer[length++] = u'?';
+    } else if (value < 0.0) {
+        // Between -1 and 0 the one fraction digit is "?" or "0", and the rest left after it is
+        // zero or negative, below the threshold.
+        const double scaled = value * Base;
+        buffer[length++] = static_cast<unsigned char>(DigitChar(TruncateToInt32(scaled)));
+    } else {
+        // Digit w is the integer part of fraction * Base^w, taken modulo the base, and the rest
+        // after it that integer part's remainder: multiplying by a power of two and taking away
+        // an integer part are exact, so these are the very digits and rests of multiplying the
+        // rest by the base once a digit. Computed from the fraction each, they do not wait for one
+        // another. The digits are cut, never rounded.
+        const double fraction = value - magnitude;
+        for (int written = 1; written <= kMaxFractionDigits; ++written) {
+            const double shifted =
+                fraction * kDigitWeights<Base>[static_cast<std::size_t>(written)];
+            const auto whole = static_cast<std::uint64_t>(shifted); // below 2^60
+            buffer[length++] = static_cast<unsigned char>(
+                DigitChar(static_cast<std::int32_t>(whole & (Base - 1))));
+            const double rest = shifted - static_cast<double>(whole);
+            if (!(rest >= kThreshold))
+                break;
+        }
+    }
+    m_strOutput.Assign(std::u16string_view(buffer, length));
+}
+
+void CConversion::ReadDecimal() {
+    Read<10, 9>();
+}
+void CConversion::ReadHex() {
+    Read<16, 15>();
+}
+void CConversion::ReadBinary() {
+    Read<2, 1>();
+}
+void CConversion::ReadOctal() {
+    Read<8, 7>();
+}
+
+void CConversion::WriteBinary() {
+    Write<2>();
+}
+void CConversion::WriteHex() {
+    Write<16>();
+}
+void CConversion::WriteOctal() {
+    Write<8>();
+}
+
+void CConversion::Convert() {
+    switch (m_nFromBase) {
+    case FromDec:
+        ReadDecimal();
+        break;
+    case FromHex:
+        ReadHex();
+        break;
+    case FromBin:
+        ReadBinary();
+        break;
+    case FromOct:
+        ReadOctal();
+        break;
+    default:
+        m_strDecimal = "0000";
+        break;
+    }
+    switch (m_nToBase) {
+    case ToBin:
+        WriteBinary();
+        break;
+    case ToHex:
+        WriteHex();
+        break;
+    case ToOct:
+        WriteOctal();
+        break;
+    case ToDec:
+        m_strOutput = m_strDecimal;
+        break;
+    default:
+        m_strOutput = "Base !!!";
+        break;
+    }
+}

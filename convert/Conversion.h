@@ -1,0 +1,58 @@
+#pragma once
+
+// The conversion engine: the six conversion fields, the four numeral readers, the three numeral
+// writers, and the request that runs one reader and one writer on the fields. It touches no
+// window; the dialog fills the input fields from its controls and shows the output field.
+
+#include "platform/Text.h"
+
+#include <cstdint>
+
+class CConversion {
+public:
+    // Source base indices (the order of the source radio group), -1 when none is chosen.
+    enum FromBase : std::int32_t { FromDec = 0, FromHex = 1, FromBin = 2, FromOct = 3 };
+    // Target base indices (the order of the target radio group), -1 when none is chosen.
+    enum ToBase : std::int32_t { ToBin = 0, ToHex = 1, ToOct = 2, ToDec = 3 };
+    static constexpr std::int32_t kNoBase = -1;
+
+    CConversion();
+
+    // Source dispatch, then target dispatch: reads m_strInput in base m_nFromBase and leaves the
+    // text for base m_nToBase in m_strOutput. Input and indices are left as they are.
+    void Convert();
+
+    // The value of a character as a digit: -1 for ".", 0 to 15 for "0"-"9", "A"-"F" and "a"-"f",
+    // and 100 (no digit in any base) for every other 16-bit code.
+    static std::int32_t DigitValue(char16_t character);
+    // The upper-case digit character for 0 to 15, "?" for any other value.
+    static char DigitChar(std::int32_t digit);
+
+    // Each reader sets m_strDecimal to the "%f" text of the numeral in m_strInput and m_dValue to
+    // its value, or, when the numeral is not one of its base, m_strDecimal to "Errore" and leaves
+    // m_dValue alone.
+    void ReadDecimal();
+    void ReadHex();
+    void ReadBinary();
+    void ReadOctal();
+
+    // Each writer sets m_strOutput to m_dValue written in its base (integer digits, ".", one to
+    // fifteen fraction digits), or copies m_strDecimal through when it is "Errore".
+    void WriteBinary();
+    void WriteHex();
+    void WriteOctal();
+
+    Text m_strOutput;
+    Text m_strInput;
+    std::int32_t m_nToBase;
+    std::int32_t m_nFromBase;
+    Text m_strDecimal;
+    // +0.0 until the first successful read, so that a request without a source base before any
+    // read writes "0.0".
+    double m_dValue = 0.0;
+
+private:
+    // The readers are one algorithm with two constants, the writers one with the base.
+    template <int Base, std::int32_t HighestDigit> void Read();
+    template <int Base> void Write();
+};

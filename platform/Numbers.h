@@ -1,0 +1,55 @@
+#pragma once
+
+// The number operations that the conversion engine takes from the platform, with results that do
+// not depend on the C library: the same bits on every machine.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace numbers_detail {
+constexpr int kLowestTenExponent = -400;
+constexpr int kHighestTenExponent = 308;
+constexpr std::size_t kTenPowerCount = kHighestTenExponent - kLowestTenExponent + 1;
+// The doubles nearest to 10^-400 ... 10^308, in exact integer arithmetic.
+std::array<double, kTenPowerCount> ComputePowersOfTen();
+inline const std::array<double, kTenPowerCount>& PowersOfTen() {
+    static const std::array<double, kTenPowerCount> table = ComputePowersOfTen();
+    return table;
+}
+double PowerBeyondTable(double base, double exponent);
+} // namespace numbers_detail
+
+// base raised to exponent, for base 2, 8, 10 or 16 and a whole-number exponent. Powers of 2, 8
+// and 16 are exact; a power of ten is the double nearest to 10^exponent (ties to even), which
+// glibc's pow does not promise (pow(10, 23) is one unit off). Beyond the double range the result
+// is +infinity, below it zero or a subnormal. Any other base or exponent goes to std::pow.
+// Inline, because a long numeral calls it once for every digit.
+inline double Power(double base, double exponent) {
+    using namespace numbers_detail;
+    if (exponent >= -2048.0 && exponent <= 2048.0) {
+        const int whole = static_cast<int>(exponent);
+        if (static_cast<double>(whole) == exponent) {
+            if (base == 10.0) {
+                if (whole >= kLowestTenExponent && whole <= kHighestTenExponent)
+                    return PowersOfTen()[static_cast<std::size_t>(whole - kLowestTenExponent)];
+            } else {
+                const int bits = base == 2.0    ? whole
+                                 : base == 16.0 ? 4 * whole
+                                 : base == 8.0  ? 3 * whole
+                                                : 0x7FFF;
+                if (bits >= -1022 && bits <= 1023) // a normal double: the exponent field alone
+                    return std::bit_cast<double>(static_cast<std::uint64_t>(bits + 1023) << 52);
+            }
+        }
+    }
+    return PowerBeyondTable(base, exponent);
+}
+
+// Truncation toward zero. A double whose truncation does not fit gives INT32_MIN, as the
+// processor's own conversion does, instead of undefined behaviour.
+inline std::int32_t TruncateToInt32(double value) {
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}

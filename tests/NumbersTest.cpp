@@ -1,0 +1,58 @@
+#include "platform/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace {
+
+// glibc's strtod rounds correctly; the power table is computed independently, so the two must
+// agree for every exponent.
+TEST(Power, TenIsTheNearestDoubleForEveryExponent) {
+    for (int e = -400; e <= 330; ++e) {
+        const std::string literal = "1e" + std::to_string(e);
+        ASSERT_EQ(Power(10.0, e), std::strtod(literal.c_str(), nullptr)) << literal;
+    }
+    EXPECT_EQ(Power(10.0, 23), 1e23);
+    EXPECT_EQ(Power(10.0, 309), HUGE_VAL);
+    EXPECT_EQ(Power(10.0, 1e9), HUGE_VAL);
+    EXPECT_EQ(Power(10.0, -324), 0.0);
+    EXPECT_EQ(Power(10.0, -1e9), 0.0);
+}
+
+TEST(Power, PowersOfTwoEightAndSixteenAreExact) {
+    const struct {
+        double base;
+        int bitsPerDigit;
+    } bases[] = {{2.0, 1}, {8.0, 3}, {16.0, 4}};
+    for (const auto& b : bases)
+        for (int e = -400; e <= 1100; ++e)
+            ASSERT_EQ(Power(b.base, e), std::ldexp(1.0, e * b.bitsPerDigit)) << b.base << "^" << e;
+    EXPECT_EQ(Power(2.0, 1024), HUGE_VAL);
+    EXPECT_EQ(Power(2.0, -1074), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(Power(16.0, 1e12), HUGE_VAL);
+    EXPECT_EQ(Power(16.0, -1e12), 0.0);
+}
+
+TEST(Numbers, TruncateToInt32) {
+    const struct {
+        double value;
+        std::int32_t result;
+    } cases[] = {{2.9, 2},
+                 {-2.9, -2},
+                 {-0.5, 0},
+                 {2147483647.9, 2147483647},
+                 {-2147483648.9, INT32_MIN},
+                 {2147483648.0, INT32_MIN},
+                 {-2147483649.0, INT32_MIN},
+                 {HUGE_VAL, INT32_MIN},
+                 {std::nan(""), INT32_MIN}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TruncateToInt32(c.value), c.result) << c.value;
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "ConversionTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using C = CConversion;
+using Reader = void (C::*)();
+
+struct ReaderInfo {
+    Reader read;
+    const char* name;
+};
+const ReaderInfo kDec{&C::ReadDecimal, "ReadDecimal"};
+const ReaderInfo kHex{&C::ReadHex, "ReadHex"};
+const ReaderInfo kBin{&C::ReadBinary, "ReadBinary"};
+const ReaderInfo kOct{&C::ReadOctal, "ReadOctal"};
+const ReaderInfo kAll[] = {kDec, kHex, kBin, kOct};
+
+struct ReadCase {
+    ReaderInfo reader;
+    std::string numeral;
+    const char* decimal;
+    double value;
+};
+
+std::uint64_t Bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+TEST(Reader, SingleReadsGiveTextAndExactValue) {
+    const ReadCase cases[] = {
+        {kDec, "255", "255.000000", 255},
+        {kHex, "FF", "255.000000", 255},
+        {kHex, "ff", "255.000000", 255},
+        {kHex, "fF", "255.000000", 255},
+        {kBin, "1010.101", "10.625000", 10.625},
+        {kOct, "17.4", "15.500000", 15.5},
+        {kDec, "12.5", "12.500000", 12.5},
+        {kHex, "A.C", "10.750000", 10.75},
+        {kHex, "0.ff", "0.996094", 0.99609375},
+        {kOct, "777.77", "511.984375", 511.984375},
+        {kHex, "FFFFFFFF", "4294967295.000000", 4294967295.0},
+        {kDec, "5.", "5.000000", 5},
+        {kDec, ".5", "0.500000", 0.5},
+        {kHex, ".8", "0.500000", 0.5},
+        {kBin, ".1", "0.500000", 0.5},
+        {kOct, ".4", "0.500000", 0.5},
+        {kOct, "007", "7.000000", 7},
+        {kHex, "1e5", "485.000000", 485},
+        {kDec, "0.1", "0.100000", 0.1},
+        {kDec, "0.3", "0.300000", 0.30000000000000004},
+        {kDec, "0.7", "0.700000", 0.7000000000000001},
+        {kDec, "0.12", "0.120000", 0.12000000000000001},
+        {kDec, "0.0000005", "0.000000", 5e-7},
+        {kDec, "0.0000025", "0.000002", 2.4999999999999998e-6},
+        {kDec, "0.0000065", "0.000007", 6.5000000000000004e-6},
+        {kDec, "0.9999999", "1.000000", 0.9999999},
+        {kBin, std::string(53, '1'), "9007199254740991.000000", 9007199254740991.0},
+        {kBin, std::string(54, '1'), "18014398509481984.000000", 18014398509481984.0},
+        {kDec, "55555555555555555", "55555555555555560.000000", 55555555555555560.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reader.name) + " \"" + c.numeral + "\"");
+        C fields;
+        fields.m_strInput = c.numeral.c_str();
+        (fields.*c.reader.read)();
+        EXPECT_EQ(Narrow(fields.m_strDecimal), c.decimal);
+        EXPECT_EQ(Bits(fields.m_dValue), Bits(c.value)) << fields.m_dValue;
+    }
+}
+
+// The summation order is what makes these values one unit off the nearest double.
+TEST(Reader, DecimalSumsAreOneUnitOffWhereTheOrderSaysSo) {
+    C fields;
+    fields.m_strInput = "0.3";
+    fields.ReadDecimal();
+    EXPECT_EQ(fields.m_dValue, std::nextafter(0.3, 1.0));
+    fields.m_strInput = "0.0000025";
+    fields.ReadDecimal();
+    EXPECT_EQ(fields.m_dValue, std::nextafter(2.5e-6, 0.0));
+    fields.m_strInput = "55555555555555555";
+    fields.ReadDecimal();
+    EXPECT_NE(fields.m_dValue, 55555555555555552.0);
+}
+
+TEST(Reader, EmptyAndLonePointReadAsPositiveZero) {
+    for (const auto& reader : kAll)
+        for (const char* numeral : {"", "."}) {
+            SCOPED_TRACE(std::string(reader.name) + " \"" + numeral + "\"");
+            C fields;
+            fields.m_dValue = 99.0;
+            fields.m_strInput = numeral;
+            (fields.*reader.read)();
+            EXPECT_EQ(Narrow(fields.m_strDecimal), "0.000000");
+            EXPECT_EQ(Bits(fields.m_dValue), Bits(+0.0));
+        }
+}
+
+struct FailCase {
+    ReaderInfo reader;
+    std::u16string numeral;
+};
+
+TEST(Reader, FailedReadsSayErroreAndKeepTheValue) {
+    std::vector<FailCase> cases = {
+        {kBin, u"2"}, {kOct, u"8"},  {kDec, u"A"},   {kDec, u"1e5"},
+        {kHex, u"G"}, {kHex, u"1g"}, {kBin, u"1.2"}, {kOct, u"7.9"},
+    };
+    // Blanks, signs, commas, characters outside the table, several points: in every base.
+    const std::u16string everywhere[] = {
+        u" 1",
+        u"1 ",
+        u"-1",
+        u"+1",
+        u"1,5",
+        u"\u0131",
+        u"1\u0131",
+        u"\u0966",
+        u"1\u0966",
+        u"\uFF11",
+        u"1.\uFF11",
+        u"\U0001D7CF",
+        u"1.2.5",
+        u"..",
+        u"1..",
+        std::u16string(1, char16_t{0xD835}),
+        std::u16string{u'1', u'\0', u'1'},
+        u"\u0130",
+    };
+    for (const auto& reader : kAll)
+        for (const auto& numeral : everywhere)
+            cases.push_back({reader, numeral});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reader.name) + " \"" + Narrow(Text(c.numeral)) + "\"");
+        C fields;
+        fields.m_dValue = 12.0;
+        fields.m_strInput = Text(c.numeral);
+        (fields.*c.reader.read)();
+        EXPECT_EQ(Narrow(fields.m_strDecimal), "Errore");
+        EXPECT_EQ(fields.m_dValue, 12.0);
+    }
+}
+
+TEST(Reader, FailedReadAfterGoodReadKeepsItsValue) {
+    C fields;
+    fields.m_strInput = "12";
+    fields.ReadDecimal();
+    fields.m_strInput = "9";
+    fields.ReadOctal();
+    EXPECT_EQ(Narrow(fields.m_strDecimal), "Errore");
+    EXPECT_EQ(fields.m_dValue, 12.0);
+}
+
+TEST(Reader, LeadingZerosBeyondTheRangeAreHarmless) {
+    for (const auto& reader : kAll) {
+        SCOPED_TRACE(reader.name);
+        C fields;
+        fields.m_strInput = (std::string(400 * 4, '0') + "1").c_str();
+        (fields.*reader.read)();
+        EXPECT_EQ(Narrow(fields.m_strDecimal), "1.000000");
+        EXPECT_EQ(fields.m_dValue, 1.0);
+    }
+}
+
+TEST(Reader, ValuesBeyondTheDoubleRangeFail) {
+    const FailCase cases[] = {
+        {kDec, u"1" + std::u16string(309, u'0')},    {kHex, u"1" + std::u16string(256, u'0')},
+        {kOct, u"2" + std::u16string(341, u'0')},    {kBin, u"1" + std::u16string(1024, u'0')},
+        {kDec, u"9" + std::u16string(100000, u'9')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reader.name) + " of " + std::to_string(c.numeral.size()));
+        C fields;
+        fields.m_dValue = 3.0;
+        fields.m_strInput = Text(c.numeral);
+        (fields.*c.reader.read)();
+        EXPECT_EQ(Narrow(fields.m_strDecimal), "Errore");
+        EXPECT_EQ(fields.m_dValue, 3.0);
+    }
+    // Just inside the range: the largest power of each base still reads.
+    C fields;
+    fields.m_strInput = ("1" + std::string(308, '0')).c_str();
+    fields.ReadDecimal();
+    EXPECT_EQ(fields.m_dValue, 1e308);
+    fields.m_strInput = ("1" + std::string(1023, '0')).c_str();
+    fields.ReadBinary();
+    EXPECT_EQ(fields.m_dValue, std::ldexp(1.0, 1023));
+}
+
+TEST(Reader, TinyFractionsUnderflowToTheirTrueValue) {
+    C fields;
+    fields.m_strInput = ("0." + std::string(322, '0') + "1").c_str();
+    fields.ReadDecimal();
+    EXPECT_EQ(fields.m_dValue, 1e-323);
+    EXPECT_EQ(Narrow(fields.m_strDecimal), "0.000000");
+    fields.m_strInput = ("0." + std::string(1073, '0') + "1" + std::string(5000, '1')).c_str();
+    fields.ReadBinary();
+    EXPECT_EQ(fields.m_dValue, std::ldexp(1.0, -1074));
+}
+
+TEST(Reader, DigitValueTable) {
+    EXPECT_EQ(C::DigitValue(u'.'), -1);
+    for (char16_t c = 0; c < 0xFFFF; ++c) {
+        std::int32_t expected = 100;
+        if (c >= u'0' && c <= u'9')
+            expected = c - u'0';
+        else if (c >= u'A' && c <= u'F')
+            expected = c - u'A' + 10;
+        else if (c >= u'a' && c <= u'f')
+            expected = c - u'a' + 10;
+        else if (c == u'.')
+            expected = -1;
+        ASSERT_EQ(C::DigitValue(c), expected) << "U+" << std::hex << int{c};
+    }
+    EXPECT_EQ(C::DigitValue(u'\uFFFF'), 100);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "cli/Utf8.h"
+#include "ConversionTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Utf8, DecodesWellFormedAndReplacesEachIllFormedPart) {
+    const struct {
+        std::string bytes;
+        std::u16string units;
+    } cases[] = {
+        {"FF.8", u"FF.8"},
+        {"\xC4\xB1", u"\u0131"},
+        {"\xE0\xA5\xA6", u"\u0966"},
+        {"\xEF\xBC\x91", u"\uFF11"},
+        {"\xF0\x9D\x9F\x8F", u"\U0001D7CF"},
+        {"\xFF", u"\uFFFD"},
+        {"1\x80"
+         "2",
+         u"1\uFFFD2"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"\xE0\xA5", u"\uFFFD"},                 // cut short: one maximal subpart
+        {"\xE0\xA5"
+         "1",
+         u"\uFFFD1"},
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
+        {std::string("1\0"
+                     "2",
+                     3),
+         std::u16string(u"1\0"
+                        "2",
+                        3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(Text(c.units)));
+        EXPECT_EQ(DecodeUtf8(c.bytes).View(), c.units);
+    }
+}
+
+TEST(Utf8, EncodesAndRoundTrips) {
+    for (const char* s : {"", "Base !!!", "\xC4\xB1", "\xF0\x9D\x9F\x8F", "\xEF\xBC\x91"})
+        EXPECT_EQ(EncodeUtf8(DecodeUtf8(s)), s);
+    EXPECT_EQ(EncodeUtf8(Text(std::u16string(1, char16_t{0xDC00}))), "\xEF\xBF\xBD");
+}
+
+} // namespace
