@@ -17,6 +17,8 @@ constexpr int kMaxFractionDigits = 15;
 constexpr std::int32_t kNoDigit = 100;
 constexpr std::int32_t kPoint = -1;
 
+constexpr char kDigitChars[] = "0123456789ABCDEF";
+
 // Base^w for w = 0 to 15, each exact.
 template <int Base>
 constexpr std::array<double, kMaxFractionDigits + 1> kDigitWeights = [] {
@@ -55,8 +57,7 @@ std::size_t WriteIntegerDigits(double integer, int bitsPerDigit, char16_t* out) 
         char16_t* begin = digits + 64;
         const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
         for (auto whole = static_cast<std::uint64_t>(integer); whole != 0; whole >>= bitsPerDigit)
-            *--begin = static_cast<unsigned char>(
-                CConversion::DigitChar(static_cast<std::int32_t>(whole & mask)));
+            *--begin = static_cast<unsigned char>(kDigitChars[whole & mask]);
         const auto count = static_cast<std::size_t>(digits + 64 - begin);
         std::copy(begin, digits + 64, out);
         return count;
@@ -102,7 +103,7 @@ std::int32_t CConversion::DigitValue(char16_t character) {
 char CConversion::DigitChar(std::int32_t digit) {
     if (static_cast<std::uint32_t>(digit) > 15)
         return '?';
-    return "0123456789ABCDEF"[digit];
+    return kDigitChars[digit];
 }
 
 template <int Base, std::int32_t HighestDigit> void CConversion::Read() {

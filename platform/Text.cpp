@@ -54,9 +54,13 @@ bool AppendFixed6Fast(std::u16string& out, double value) {
     char16_t digits[32];
     char16_t* const end = digits + std::size(digits);
     char16_t* begin = end;
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
     const auto pair = [&begin](std::uint64_t twoDigits) {
-        *--begin = static_cast<char16_t>(u'0' + twoDigits % 10);
-        *--begin = static_cast<char16_t>(u'0' + twoDigits / 10);
+        *--begin = static_cast<unsigned char>(kPairs[2 * twoDigits + 1]);
+        *--begin = static_cast<unsigned char>(kPairs[2 * twoDigits]);
     };
     pair(decimals % 100);
     pair(decimals / 100 % 100);

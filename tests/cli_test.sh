@@ -2,6 +2,7 @@
 # Runs numerello-convert as a process: output, exit status and messages, single and batch.
 set -u
 bin=$1
+sanitized=${2:-}
 failures=0
 checks=0
 
@@ -79,10 +80,13 @@ checks=$((checks + 1))
 got=$(printf 'hex\tdec\tff\n' | "$bin" --batch; echo "rc=$?")
 [ "$got" = $'255.000000\nrc=0' ] || fail "good batch printed: $got"
 
-# A long batch streams: 200,000 lines, every one answered, in bounded memory.
+# A long batch streams: a million lines, every one answered, in 64 MiB of address space (not
+# under AddressSanitizer, whose shadow memory alone is larger).
 checks=$((checks + 1))
-got=$(yes $'oct\thex\t777.77' | head -n 200000 | (ulimit -v 200000; "$bin" --batch) | sort | uniq -c)
-[ "$(echo $got)" = "200000 1FF.FC" ] || fail "long batch: $got"
+limit="ulimit -v 65536"
+[ -n "$sanitized" ] && limit=true
+got=$(yes $'oct\thex\t777.77' | head -n 1000000 | (eval "$limit"; "$bin" --batch) | uniq -c)
+[ "$(echo $got)" = "1000000 1FF.FC" ] || fail "long batch: $got"
 
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" = 0 ]

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds Numerello and starts the dialog.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+exec build/default/app/numerello "$@"

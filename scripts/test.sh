@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the dependencies, then builds and runs every test: the unit and process tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target for a bounded time, and last
+# the whole suite on the release build, whose ctest summary is the final line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc)
+fuzz_seconds=${NUMERELLO_FUZZ_SECONDS:-60}
+
+echo "== sanitized build and tests"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs" >/dev/null
+if ! ctest --preset sanitize -j "$jobs" >build/sanitize/ctest.log 2>&1; then
+    cat build/sanitize/ctest.log
+    exit 1
+fi
+grep 'tests passed' build/sanitize/ctest.log
+
+echo "== fuzzing whole requests for $fuzz_seconds s"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" >/dev/null
+mkdir -p build/fuzz/corpus
+if ! build/fuzz/fuzz/fuzz_request -max_total_time="$fuzz_seconds" -max_len=4096 \
+    -print_final_stats=1 build/fuzz/corpus >build/fuzz/fuzz.log 2>&1; then
+    tail -n 60 build/fuzz/fuzz.log
+    exit 1
+fi
+grep -E '^stat::number_of_executed_units' build/fuzz/fuzz.log
+
+echo "== release build and tests"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs" >/dev/null
+set +e
+ctest --preset default -j "$jobs" 2>&1 | grep -v '^Total Test time'
+exit "${PIPESTATUS[0]}"

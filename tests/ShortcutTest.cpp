@@ -1,0 +1,121 @@
+// The engine takes two shortcuts that must give the very bits of the place-by-place steps: the
+// exact-base reader sums the digits as one integer when they fit 53 bits, and the writer
+// computes each fraction digit from the fraction instead of from the previous rest. These tests
+// run the plain steps beside the engine on random numerals and values.
+
+#include "ConversionTesting.h"
+#include "platform/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace {
+
+using C = CConversion;
+
+// The reader's steps, place by place, for a numeral already known to be valid with one point
+// at most. Zero digits add nothing, so that places beyond the range do not make 0 * infinity.
+double PlaceByPlaceSum(const std::string& numeral, int base) {
+    const std::size_t n = numeral.size();
+    const std::size_t point = std::min(numeral.find('.'), n);
+    double sum = 0.0;
+    for (std::size_t k = 0; k < point; ++k)
+        if (numeral[k] != '0')
+            sum = C::DigitValue(static_cast<char16_t>(numeral[k])) *
+                      Power(base, static_cast<double>(point - k - 1)) +
+                  sum;
+    for (std::size_t j = point + 1; j < n; ++j)
+        if (numeral[j] != '0')
+            sum = C::DigitValue(static_cast<char16_t>(numeral[j])) *
+                      Power(base, static_cast<double>(point) - static_cast<double>(j)) +
+                  sum;
+    return sum;
+}
+
+// The writer's steps through 32-bit integers, for values of 0 or more below 2^31.
+std::string ThirtyTwoBitWriter(double value, int base) {
+    const std::int32_t whole = static_cast<std::int32_t>(value);
+    std::int32_t magnitude = whole < 0 ? -whole : whole;
+    double rest = value - magnitude;
+    std::string out;
+    if (magnitude == 0)
+        out = "0";
+    while (magnitude != 0) {
+        out.insert(out.begin(), C::DigitChar(magnitude % base));
+        magnitude /= base;
+    }
+    out += '.';
+    int written = 0;
+    while (true) {
+        const double scaled = rest * base;
+        const std::int32_t digit = static_cast<std::int32_t>(scaled);
+        rest = scaled - digit;
+        out += C::DigitChar(digit);
+        ++written;
+        if (!(rest >= 0.000001) || written >= 15)
+            break;
+    }
+    return out;
+}
+
+TEST(Shortcut, ExactBaseReadsMatchThePlaceByPlaceSum) {
+    std::mt19937_64 random(20261218);
+    const struct {
+        int base;
+        void (C::*read)();
+    } readers[] = {{2, &C::ReadBinary}, {8, &C::ReadOctal}, {16, &C::ReadHex}};
+    for (const auto& reader : readers)
+        for (int trial = 0; trial < 20000; ++trial) {
+            // Lengths around the 53-bit edge, leading and trailing zeros, a point anywhere.
+            const std::size_t length = 1 + random() % (trial % 3 == 0 ? 400 : 70);
+            std::string numeral;
+            for (std::size_t i = 0; i < length; ++i) {
+                const auto roll = random() % 10;
+                numeral += roll < 3 ? '0' : "0123456789ABCDEF"[random() % static_cast<unsigned>(reader.base)];
+            }
+            if (random() % 4 != 0)
+                numeral.insert(random() % (length + 1), 1, '.');
+            C fields;
+            fields.m_strInput = numeral.c_str();
+            (fields.*reader.read)();
+            const double expected = PlaceByPlaceSum(numeral, reader.base);
+            if (std::isinf(expected)) {
+                ASSERT_EQ(Narrow(fields.m_strDecimal), "Errore") << numeral;
+                continue;
+            }
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(fields.m_dValue),
+                      std::bit_cast<std::uint64_t>(expected))
+                << "base " << reader.base << " \"" << numeral << "\"";
+        }
+}
+
+TEST(Shortcut, WritersMatchTheThirtyTwoBitSteps) {
+    std::mt19937_64 random(7);
+    const struct {
+        int base;
+        void (C::*write)();
+    } writers[] = {{2, &C::WriteBinary}, {8, &C::WriteOctal}, {16, &C::WriteHex}};
+    for (int trial = 0; trial < 30000; ++trial) {
+        // Random bit patterns at every scale from 2^-40 to 2^31, and short binary fractions.
+        double value = std::ldexp(static_cast<double>(random() >> 11),
+                                  -53 - 40 + static_cast<int>(random() % 71));
+        if (trial % 5 == 0)
+            value =
+                std::ldexp(static_cast<double>(random() % 4096), -static_cast<int>(random() % 24));
+        for (const auto& writer : writers) {
+            C fields;
+            fields.m_strDecimal = "x";
+            fields.m_dValue = value;
+            (fields.*writer.write)();
+            ASSERT_EQ(Narrow(fields.m_strOutput), ThirtyTwoBitWriter(value, writer.base))
+                << "base " << writer.base << " value " << value;
+        }
+    }
+}
+
+} // namespace
