@@ -1,0 +1,16 @@
+#pragma once
+
+// The application: it runs the main dialog once, modally, and lets the process end.
+
+#include "platform/WinApp.h"
+
+class CNumerelloApp : public CWinApp {
+public:
+    CNumerelloApp();
+    ~CNumerelloApp() override = default;
+
+    // Runs the dialog and answers FALSE, so that no message loop follows.
+    BOOL StartApplication() override;
+
+    DECLARE_MESSAGE_MAP()
+};

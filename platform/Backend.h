@@ -1,0 +1,47 @@
+#pragma once
+
+// What the framework needs of a window toolkit: a dialog window with its controls made from a
+// template, its modal loop, and a few operations on the controls. The Qt backend implements it;
+// nothing here names a toolkit type.
+
+#include "Afx.h"
+#include "DialogTemplate.h"
+#include "IconImage.h"
+#include "Text.h"
+
+#include <vector>
+
+class CWnd;
+
+namespace backend {
+
+// Prepares the toolkit for windows. The user's command line never reaches it. False, with one
+// line on standard error, when no display can be opened.
+bool InitializeToolkit();
+// Ends what InitializeToolkit began, before static destruction.
+void ShutdownToolkit();
+
+// Creates the dialog window and its controls, in template order, hidden. Commands from the
+// window (button clicks, the OK and cancel commands) are sent to owner. Null when a control's
+// class is unknown.
+HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog);
+void DestroyDialogWindow(HWND dialog);
+// The controls of the dialog, in template order.
+std::vector<HWND> DialogControls(HWND dialog);
+
+// Shows the dialog and runs its modal loop until EndModalLoop; answers the end code.
+INT_PTR RunModalLoop(HWND dialog);
+void EndModalLoop(HWND dialog, INT_PTR result);
+
+Text GetWindowText(HWND window);
+void SetWindowText(HWND window, const Text& text);
+bool IsButtonChecked(HWND button);
+void SetButtonChecked(HWND button, bool checked);
+void SetFocus(HWND window);
+void CenterOnScreen(HWND window);
+void SetWindowIcon(HWND window, HICON icon, bool large);
+
+// An icon made of the given images; it lives until the process ends. Null for no images.
+HICON CreateIcon(const std::vector<IconBitmap>& images);
+
+} // namespace backend

@@ -1,0 +1,41 @@
+#include "DataExchange.h"
+
+#include "Backend.h"
+#include "Dialog.h"
+
+void ExchangeText(CDataExchange* pDX, int nIDC, Text& value) {
+    HWND control = pDX->m_pDlgWnd->GetDlgItem(nIDC);
+    if (control == nullptr)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        value = backend::GetWindowText(control);
+    else
+        backend::SetWindowText(control, value);
+}
+
+void ExchangeRadio(CDataExchange* pDX, int nIDC, std::int32_t& value) {
+    const CDialog& dialog = *pDX->m_pDlgWnd;
+    std::size_t first = 0;
+    while (first < dialog.ControlCount() && dialog.ControlTemplate(first).id != nIDC)
+        ++first;
+    if (first == dialog.ControlCount())
+        return;
+    if (pDX->m_bSaveAndValidate)
+        value = -1;
+    std::int32_t number = 0;
+    for (std::size_t i = first; i < dialog.ControlCount(); ++i) {
+        const DialogItemTemplate& item = dialog.ControlTemplate(i);
+        if (i != first && (item.style & WS_GROUP))
+            break;
+        if (!IsRadioButton(item))
+            continue; // the group box of a group takes no number
+        HWND button = dialog.ControlHandle(i);
+        if (pDX->m_bSaveAndValidate) {
+            if (backend::IsButtonChecked(button))
+                value = number;
+        } else {
+            backend::SetButtonChecked(button, number == value);
+        }
+        ++number;
+    }
+}

@@ -1,0 +1,70 @@
+#include "Dialog.h"
+
+#include "Backend.h"
+#include "ModuleState.h"
+#include "WinApp.h"
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+INT_PTR CDialog::DoModal() {
+    const auto bytes = AfxFindResource(ResourceType::kDialog, m_nIDTemplate);
+    if (!bytes)
+        return -1;
+    m_template = ReadDialogTemplate(*bytes);
+    if (!m_template)
+        return -1;
+    m_hWnd = backend::CreateDialogWindow(*this, *m_template);
+    if (m_hWnd == nullptr) {
+        m_template.reset();
+        return -1;
+    }
+    m_controls = backend::DialogControls(m_hWnd);
+    if (SetUpDialog())
+        FocusFirstTabStop();
+    const INT_PTR result = backend::RunModalLoop(m_hWnd);
+
+    backend::DestroyDialogWindow(m_hWnd);
+    m_hWnd = nullptr;
+    m_controls.clear();
+    m_template.reset();
+    // Nothing may refer to a window that is gone.
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
+    return result;
+}
+
+BOOL CDialog::SetUpDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::FocusFirstTabStop() {
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const std::uint32_t style = m_template->items[i].style;
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) {
+            backend::SetFocus(m_controls[i]);
+            return;
+        }
+    }
+}
+
+void CDialog::EndDialog(int nResult) {
+    if (m_hWnd != nullptr)
+        backend::EndModalLoop(m_hWnd, nResult);
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// A modal dialog built from a dialog template resource: the modal run, the base set-up, and the
+// OK and cancel commands, which end the run through the dialog's own message map.
+
+#include "DialogTemplate.h"
+#include "Wnd.h"
+
+#include <optional>
+#include <vector>
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+
+    // Creates the window and its controls from the template, calls SetUpDialog, runs until the
+    // dialog ends, destroys the window and answers the end code; -1 when the template is
+    // missing or damaged or the window cannot be created.
+    virtual INT_PTR DoModal();
+    // Called once the window and its controls exist. The base runs the data update in the load
+    // direction and answers TRUE, which puts the focus on the first tab-stop control.
+    virtual BOOL SetUpDialog();
+    void EndDialog(int nResult);
+
+    // The controls of the running dialog, in template order.
+    std::size_t ControlCount() const { return m_controls.size(); }
+    HWND ControlHandle(std::size_t index) const { return m_controls[index]; }
+    const DialogItemTemplate& ControlTemplate(std::size_t index) const {
+        return m_template->items[index];
+    }
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    // The OK command: a save update, then the end of the run with IDOK.
+    virtual void OnOK();
+    // The cancel command: the end of the run with IDCANCEL.
+    virtual void OnCancel();
+
+private:
+    void FocusFirstTabStop();
+
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+    std::optional<DialogTemplate> m_template;
+    std::vector<HWND> m_controls;
+};

@@ -1,0 +1,90 @@
+#include "DialogTemplate.h"
+
+#include "ByteReader.h"
+
+namespace {
+
+// A name or ordinal field: 0x0000 none, 0xFFFF and an ordinal, or a zero-terminated string.
+ResourceName ReadNameOrOrdinal(ByteReader& reader) {
+    ResourceName name;
+    const std::uint16_t first = reader.U16();
+    if (first == 0xFFFF) {
+        name.ordinal = reader.U16();
+    } else if (first != 0) {
+        name.name.push_back(static_cast<char16_t>(first));
+        name.name += reader.String16();
+    }
+    return name;
+}
+
+} // namespace
+
+std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> bytes) {
+    ByteReader reader(bytes);
+    DialogTemplate dialog;
+    dialog.style = reader.U32();
+    dialog.extendedStyle = reader.U32();
+    const std::uint16_t count = reader.U16();
+    dialog.x = reader.I16();
+    dialog.y = reader.I16();
+    dialog.cx = reader.I16();
+    dialog.cy = reader.I16();
+    // The 0xFFFF form of the extended template is not read here.
+    if (!reader.Ok() || (dialog.style & 0xFFFF0000U) == 0xFFFF0000U)
+        return std::nullopt;
+    dialog.menu = ReadNameOrOrdinal(reader);
+    dialog.windowClass = ReadNameOrOrdinal(reader);
+    dialog.caption = Text(reader.String16());
+    if (dialog.style & DialogTemplate::kSetFont) {
+        dialog.pointSize = reader.U16();
+        dialog.typeface = Text(reader.String16());
+    }
+    // Each item takes at least 18 bytes: a count that the bytes cannot hold is malformed, and
+    // refusing it early keeps a corrupt count from reserving memory.
+    if (!reader.Ok() || count > reader.Remaining() / 18)
+        return std::nullopt;
+    dialog.items.reserve(count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        reader.AlignTo4();
+        DialogItemTemplate item;
+        item.style = reader.U32();
+        item.extendedStyle = reader.U32();
+        item.x = reader.I16();
+        item.y = reader.I16();
+        item.cx = reader.I16();
+        item.cy = reader.I16();
+        item.id = reader.U16();
+        item.windowClass = ReadNameOrOrdinal(reader);
+        item.text = ReadNameOrOrdinal(reader);
+        const std::uint16_t extra = reader.U16();
+        const auto data = reader.Bytes(extra);
+        item.creationData.assign(data.begin(), data.end());
+        if (!reader.Ok())
+            return std::nullopt;
+        dialog.items.push_back(std::move(item));
+    }
+    return dialog;
+}
+
+bool IsClass(const ResourceName& windowClass, std::uint16_t atom) {
+    if (windowClass.ordinal)
+        return *windowClass.ordinal == atom;
+    const char* name = atom == ControlClass::kButton   ? "button"
+                       : atom == ControlClass::kEdit   ? "edit"
+                       : atom == ControlClass::kStatic ? "static"
+                                                       : "";
+    const std::u16string& given = windowClass.name;
+    std::size_t i = 0;
+    for (; i < given.size() && name[i] != '\0'; ++i) {
+        const char16_t c =
+            given[i] >= u'A' && given[i] <= u'Z' ? given[i] + (u'a' - u'A') : given[i];
+        if (c != static_cast<char16_t>(name[i]))
+            return false;
+    }
+    return i == given.size() && name[i] == '\0';
+}
+
+bool IsRadioButton(const DialogItemTemplate& item) {
+    const std::uint32_t kind = item.style & 0xF;
+    return IsClass(item.windowClass, ControlClass::kButton) && (kind == 0x4 || kind == 0x9);
+}

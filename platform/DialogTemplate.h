@@ -1,0 +1,53 @@
+#pragma once
+
+// Reads a standard (not extended) dialog template: the header (style, extended style, control
+// count, position and size, menu, window class, caption, and the font record when the style
+// asks for one) and one item for each control (style, extended style, position, size, id,
+// class, text, creation data), each item aligned to four bytes. Malformed or truncated bytes
+// give no template at all.
+
+#include "ResourceFile.h"
+#include "Text.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ControlClass {
+constexpr std::uint16_t kButton = 0x0080;
+constexpr std::uint16_t kEdit = 0x0081;
+constexpr std::uint16_t kStatic = 0x0082;
+} // namespace ControlClass
+
+struct DialogItemTemplate {
+    std::uint32_t style = 0;
+    std::uint32_t extendedStyle = 0;
+    std::int16_t x = 0, y = 0, cx = 0, cy = 0;
+    std::uint16_t id = 0;
+    ResourceName windowClass; // a predefined class atom, or a class name
+    ResourceName text;        // the text, or an ordinal (of an image resource)
+    std::vector<std::uint8_t> creationData;
+};
+
+struct DialogTemplate {
+    static constexpr std::uint32_t kSetFont = 0x0040;
+
+    std::uint32_t style = 0;
+    std::uint32_t extendedStyle = 0;
+    std::int16_t x = 0, y = 0, cx = 0, cy = 0;
+    ResourceName menu;
+    ResourceName windowClass;
+    Text caption;
+    std::uint16_t pointSize = 0;
+    Text typeface;
+    std::vector<DialogItemTemplate> items;
+};
+
+std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> bytes);
+
+// Whether a control of the template is of the predefined button, edit or static class, by
+// atom or by name (any case).
+bool IsClass(const ResourceName& windowClass, std::uint16_t atom);
+// A button whose kind is a radio button (auto or not).
+bool IsRadioButton(const DialogItemTemplate& item);

@@ -1,0 +1,17 @@
+// The process entry of a framework program: the four start values, then the framework's entry.
+// The command line is passed on as the start value it is; nothing in the program reads it.
+
+#include "WinApp.h"
+
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    constexpr int kShowNormal = 1;
+    return FrameworkMain(nullptr, nullptr, commandLine.data(), kShowNormal);
+}

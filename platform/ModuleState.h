@@ -1,0 +1,32 @@
+#pragma once
+
+// The framework's per-module state: the current application, the module's resources and the
+// icons loaded from them. It is set up on first use, so it exists before any application object
+// is constructed, whatever the order of static initialisation across files, and outlives it.
+
+#include "Afx.h"
+#include "ResourceFile.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+
+class CWinApp;
+
+struct ModuleState {
+    bool isLibrary = false; // this module is an application, not a library
+    CWinApp* currentApp = nullptr;
+    ResourceFile resources;
+    std::map<UINT, HICON> icons;
+};
+
+ModuleState& AfxGetModuleState();
+
+// The resources embedded in the executable (an empty span when it carries none).
+std::span<const std::uint8_t> EmbeddedResourceBytes();
+// Replaces the module's resources, e.g. by another compiled resource file.
+void AfxSetResources(std::span<const std::uint8_t> bytes);
+std::optional<std::span<const std::uint8_t>> AfxFindResource(std::uint16_t type, UINT id);
+// The icon of icon group id, loaded once; null when the group is missing or holds no image.
+HICON AfxLoadIcon(UINT id);

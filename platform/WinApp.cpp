@@ -1,0 +1,43 @@
+#include "WinApp.h"
+
+#include "Backend.h"
+#include "ModuleState.h"
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char* pszAppName) : m_pszAppName(pszAppName) {
+    AfxGetModuleState().currentApp = this;
+}
+
+CWinApp::~CWinApp() {
+    ModuleState& state = AfxGetModuleState();
+    if (state.currentApp == this)
+        state.currentApp = nullptr;
+}
+
+BOOL CWinApp::StartApplication() {
+    return TRUE;
+}
+
+int CWinApp::Run() {
+    // There is no message loop of its own: with no main window nothing could end one.
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance() {
+    return 0;
+}
+
+CWinApp* AfxGetApp() {
+    return AfxGetModuleState().currentApp;
+}
+
+int FrameworkMain(HINSTANCE, HINSTANCE, char*, int) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr || !backend::InitializeToolkit())
+        return 1;
+    const int exitCode = app->StartApplication() ? app->Run() : app->ExitInstance();
+    backend::ShutdownToolkit();
+    return exitCode;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The application object and the framework's entry. Constructing a CWinApp registers it as the
+// current application; the entry calls its StartApplication and, only when that answers TRUE,
+// its message loop.
+
+#include "CmdTarget.h"
+
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(const char* pszAppName = nullptr);
+    ~CWinApp() override;
+
+    // Called once by the framework's entry; FALSE skips the message loop.
+    virtual BOOL StartApplication();
+    // The message loop, while a main window exists; answers the exit code.
+    virtual int Run();
+    // Answers the exit code.
+    virtual int ExitInstance();
+
+    const char* m_pszAppName;
+    // The main window: set by the application, cleared when that window is destroyed.
+    CWnd* m_pMainWnd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+CWinApp* AfxGetApp();
+
+// The framework's entry, with the four start values (instance, previous instance, command line,
+// show state); answers the process's exit code. The command line reaches neither the
+// application nor the toolkit.
+int FrameworkMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, char* lpCmdLine, int nCmdShow);
