@@ -1,20 +1,8 @@
 #include "ModuleState.h"
 
 #include "Backend.h"
+#include "EmbeddedResources.h"
 #include "IconImage.h"
-
-// The resource bytes live in a section of their own, put there by the resources object. Weak,
-// so that programs and tests without it link and simply find no resources.
-extern "C" {
-extern const unsigned char numerello_resources_begin[] __attribute__((weak));
-extern const unsigned char numerello_resources_end[] __attribute__((weak));
-}
-
-std::span<const std::uint8_t> EmbeddedResourceBytes() {
-    if (numerello_resources_begin == nullptr || numerello_resources_end == nullptr)
-        return {};
-    return {numerello_resources_begin, numerello_resources_end};
-}
 
 ModuleState& AfxGetModuleState() {
     static ModuleState state{false, nullptr, ResourceFile(EmbeddedResourceBytes()), {}};

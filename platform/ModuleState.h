@@ -23,8 +23,6 @@ struct ModuleState {
 
 ModuleState& AfxGetModuleState();
 
-// The resources embedded in the executable (an empty span when it carries none).
-std::span<const std::uint8_t> EmbeddedResourceBytes();
 // Replaces the module's resources, e.g. by another compiled resource file.
 void AfxSetResources(std::span<const std::uint8_t> bytes);
 std::optional<std::span<const std::uint8_t>> AfxFindResource(std::uint16_t type, UINT id);

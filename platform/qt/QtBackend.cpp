@@ -9,6 +9,7 @@
 #include "platform/Wnd.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -108,6 +109,21 @@ bool DialogWindow::Build(const DialogTemplate& dialog) {
         widget->setEnabled((item.style & WS_DISABLED) == 0);
         widget->installEventFilter(this);
         m_controls.push_back({widget, item.style, item.id});
+    }
+    // Qt makes all radio buttons of one parent exclusive, while the dialog's groups run by
+    // template order. A button in a button group is exclusive only as its group says, so each
+    // group gets a non-exclusive one and the dialog clears the group itself. (The buttons stay
+    // auto-exclusive: that is what makes assistive tools announce them as radio buttons.)
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if (!qobject_cast<QRadioButton*>(m_controls[i].widget))
+            continue;
+        const int first = GroupOf(static_cast<int>(i)).first;
+        QButtonGroup*& group = m_radioGroups[first];
+        if (group == nullptr) {
+            group = new QButtonGroup(this);
+            group->setExclusive(false);
+        }
+        group->addButton(static_cast<QRadioButton*>(m_controls[i].widget));
     }
     // The first control of the template lies on top, the last one at the bottom: the group box
     // that follows the radio buttons is drawn behind them.

@@ -11,10 +11,12 @@
 #include <QRect>
 #include <QWidget>
 
+#include <map>
 #include <utility>
 #include <vector>
 
 class CWnd;
+class QButtonGroup;
 class QEventLoop;
 class QKeyEvent;
 
@@ -47,6 +49,7 @@ public:
 
     INT_PTR RunModal();
     void EndModal(INT_PTR result);
+    bool Ended() const { return m_ended; }
     void CenterOnScreen();
     void SetIcon(HICON icon, bool large);
     void SetPendingFocus(QWidget* widget);
@@ -77,6 +80,7 @@ private:
     std::uint32_t m_style;
     DialogUnits m_units;
     std::vector<Control> m_controls;
+    std::map<int, QButtonGroup*> m_radioGroups; // by the index of the group's first control
     QEventLoop* m_loop = nullptr;
     INT_PTR m_result = -1;
     bool m_ended = false;

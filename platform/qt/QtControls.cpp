@@ -77,11 +77,7 @@ void SingleLineEdit::dropEvent(QDropEvent* event) {
 
 DialogRadioButton::DialogRadioButton(const QString& text, QWidget* parent, bool automatic,
                                      std::function<void(DialogRadioButton*)> onChecked)
-    : QRadioButton(text, parent), m_automatic(automatic), m_onChecked(std::move(onChecked)) {
-    // Qt makes every radio button of one parent exclusive; the dialog's groups run by template
-    // order instead, so exclusivity is the dialog's business.
-    setAutoExclusive(false);
-}
+    : QRadioButton(text, parent), m_automatic(automatic), m_onChecked(std::move(onChecked)) {}
 
 bool DialogRadioButton::hitButton(const QPoint& pos) const {
     return rect().contains(pos);

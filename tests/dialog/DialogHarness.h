@@ -34,7 +34,7 @@ inline INT_PTR RunDialog(CDialog& dialog, const std::function<void(DialogWindow&
             return;
         ran = true;
         steps(*window);
-        if (dialog.m_hWnd != nullptr && OpenDialogWindow() == window)
+        if (!window->Ended())
             dialog.EndDialog(-2);
     });
     const INT_PTR result = dialog.DoModal();

@@ -1,0 +1,97 @@
+// The dialog with damaged or missing resources: the modal run fails with -1 instead of crashing,
+// and a missing icon group leaves the window without an icon.
+
+#include "DialogHarness.h"
+#include "platform/EmbeddedResources.h"
+#include "platform/ModuleState.h"
+#include "ui/NumerelloDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> Resources() {
+    const auto bytes = EmbeddedResourceBytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+// Files every resource of type `from` under type `to` instead, so that lookups miss it.
+std::vector<std::uint8_t> Retyped(std::vector<std::uint8_t> bytes, std::uint8_t from,
+                                  std::uint8_t to) {
+    std::size_t offset = 0;
+    while (offset + 12 <= bytes.size()) {
+        const auto size = [&](std::size_t at) {
+            return static_cast<std::size_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                            bytes[at + 3] << 24);
+        };
+        const std::size_t data = size(offset);
+        const std::size_t header = size(offset + 4);
+        if (bytes[offset + 8] == 0xFF && bytes[offset + 9] == 0xFF && bytes[offset + 10] == from)
+            bytes[offset + 10] = to;
+        offset += (header + data + 3) / 4 * 4;
+    }
+    return bytes;
+}
+
+class DamagedResources : public testing::Test {
+protected:
+    void TearDown() override { AfxSetResources(EmbeddedResourceBytes()); }
+};
+
+TEST_F(DamagedResources, MissingTemplateFailsTheModalRun) {
+    const auto bytes = Retyped(Resources(), 5, 6);
+    AfxSetResources(bytes);
+    CNumerelloDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+TEST_F(DamagedResources, CorruptTemplateFailsTheModalRun) {
+    auto bytes = Resources();
+    // The first control's class atom, edit (FF FF 81 00), becomes one that no toolkit knows.
+    const std::uint8_t edit[] = {0xFF, 0xFF, 0x81, 0x00};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(edit), std::end(edit));
+    ASSERT_NE(at, bytes.end());
+    at[2] = 0x85;
+    AfxSetResources(bytes);
+    CNumerelloDlg unknownClass;
+    EXPECT_EQ(unknownClass.DoModal(), -1);
+
+    // Cut inside the template: the resource file ends before the dialog's data does.
+    bytes = Resources();
+    bytes.resize(bytes.size() / 2);
+    AfxSetResources(bytes);
+    CNumerelloDlg truncated;
+    EXPECT_EQ(truncated.DoModal(), -1);
+}
+
+TEST_F(DamagedResources, MissingIconGroupLeavesTheWindowWithoutIcon) {
+    const auto bytes = Retyped(Resources(), 14, 15);
+    AfxSetResources(bytes);
+    CNumerelloDlg dialog;
+    EXPECT_EQ(dialog.m_hIcon, nullptr);
+    RunDialog(dialog, [&](DialogWindow& window) {
+        EXPECT_TRUE(window.windowIcon().isNull());
+        EXPECT_EQ(window.windowTitle(), "Numerello");
+    });
+}
+
+TEST_F(DamagedResources, TheEmbeddedIconIsTheWindowsIcon) {
+    CNumerelloDlg dialog;
+    ASSERT_NE(dialog.m_hIcon, nullptr);
+    RunDialog(dialog, [&](DialogWindow& window) {
+        const QIcon icon = window.windowIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+        EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+        // The top-left pixel is transparent in both images, the centre opaque.
+        const QImage large = icon.pixmap(QSize(32, 32)).toImage();
+        EXPECT_EQ(qAlpha(large.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(large.pixel(16, 16)), 255);
+    });
+}
+
+} // namespace

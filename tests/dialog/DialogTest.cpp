@@ -1,0 +1,363 @@
+// The main dialog through its real window: keyboard and mouse events on the controls that the
+// framework created from the embedded template.
+
+#include "DialogHarness.h"
+#include "platform/ModuleState.h"
+#include "ui/NumerelloDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QString Output(CNumerelloDlg& dialog) {
+    return Control<QLineEdit>(dialog, IDC_OUTPUT)->text();
+}
+
+struct RequestCase {
+    const char* input;
+    int from; // control id, or 0 for no button
+    int to;
+    const char* output;
+};
+
+TEST(Dialog, WholeRequestsThroughTheControls) {
+    const RequestCase cases[] = {
+        {"10.625", IDC_FROM_DEC, IDC_TO_BIN, "1010.101"},
+        {"10.625", IDC_FROM_DEC, IDC_TO_HEX, "A.A"},
+        {"10.625", IDC_FROM_DEC, IDC_TO_OCT, "12.5"},
+        {"10.625", IDC_FROM_DEC, IDC_TO_DEC, "10.625000"},
+        {"0.1", IDC_FROM_DEC, IDC_TO_BIN, "0.000110011001100"},
+        {"0.3", IDC_FROM_DEC, IDC_TO_HEX, "0.4CCCCCCCCCCCD"},
+        {"0.1234567", IDC_FROM_DEC, IDC_TO_DEC, "0.123457"},
+        {"FF.8", IDC_FROM_HEX, IDC_TO_DEC, "255.500000"},
+        {"ff.8", IDC_FROM_HEX, IDC_TO_HEX, "FF.8"},
+        {"1e5", IDC_FROM_HEX, IDC_TO_DEC, "485.000000"},
+        {"17.4", IDC_FROM_OCT, IDC_TO_BIN, "1111.1"},
+        {"255", IDC_FROM_DEC, IDC_TO_HEX, "FF.0"},
+        {"0.000001", IDC_FROM_HEX, IDC_TO_HEX, "0.0"},
+        {"", IDC_FROM_DEC, IDC_TO_BIN, "0.0"},
+        {"", IDC_FROM_DEC, IDC_TO_DEC, "0.000000"},
+        {"12G", IDC_FROM_HEX, IDC_TO_OCT, "Errore"},
+        {"102", IDC_FROM_BIN, IDC_TO_DEC, "Errore"},
+        {"-5", IDC_FROM_DEC, IDC_TO_BIN, "Errore"},
+        {"1e5", IDC_FROM_DEC, IDC_TO_HEX, "Errore"},
+        {"12G", IDC_FROM_HEX, 0, "Base !!!"},
+        {"42", 0, IDC_TO_DEC, "0000"},
+        {"42", 0, 0, "Base !!!"},
+        {"42", 0, IDC_TO_BIN, "0.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " " + std::to_string(c.from) + " " +
+                     std::to_string(c.to));
+        CNumerelloDlg dialog;
+        RunDialog(dialog, [&](DialogWindow&) {
+            QTest::keyClicks(Control(dialog, IDC_INPUT), c.input);
+            if (c.from != 0)
+                ClickFarEdge(Control(dialog, c.from));
+            if (c.to != 0)
+                ClickFarEdge(Control(dialog, c.to));
+            QTest::mouseClick(Control(dialog, IDC_CONVERTI), Qt::LeftButton);
+            EXPECT_EQ(Output(dialog).toStdString(), c.output);
+        });
+    }
+}
+
+TEST(Dialog, ConversionLeavesInputAndChoicesAsTheyWere) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow&) {
+        QTest::keyClicks(Control(dialog, IDC_INPUT), "ff.8");
+        ClickFarEdge(Control(dialog, IDC_FROM_HEX));
+        ClickFarEdge(Control(dialog, IDC_TO_OCT));
+        for (int press = 0; press < 2; ++press) {
+            QTest::mouseClick(Control(dialog, IDC_CONVERTI), Qt::LeftButton);
+            EXPECT_EQ(Output(dialog), "377.4");
+            EXPECT_EQ(Control<QLineEdit>(dialog, IDC_INPUT)->text(), "ff.8");
+            EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_FROM_HEX)->isChecked());
+            EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_TO_OCT)->isChecked());
+            EXPECT_EQ(dialog.m_nFromBase, 1);
+            EXPECT_EQ(dialog.m_nToBase, 2);
+        }
+    });
+}
+
+TEST(Dialog, InitialState) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow& window) {
+        EXPECT_EQ(window.windowTitle(), "Numerello");
+        EXPECT_TRUE(Control<QLineEdit>(dialog, IDC_INPUT)->text().isEmpty());
+        EXPECT_TRUE(Output(dialog).isEmpty());
+        for (int id : {IDC_TO_BIN, IDC_TO_HEX, IDC_TO_OCT, IDC_TO_DEC, IDC_FROM_DEC, IDC_FROM_HEX,
+                       IDC_FROM_BIN, IDC_FROM_OCT})
+            EXPECT_FALSE(Control<QRadioButton>(dialog, id)->isChecked()) << id;
+        EXPECT_EQ(window.focusWidget(), Control(dialog, IDC_INPUT));
+        EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint); // the caption's OK button
+        EXPECT_FALSE(window.windowIcon().isNull());
+        // Pressing "Converti" at once: both indices are -1.
+        QTest::mouseClick(Control(dialog, IDC_CONVERTI), Qt::LeftButton);
+        EXPECT_EQ(dialog.m_nFromBase, -1);
+        EXPECT_EQ(dialog.m_nToBase, -1);
+        EXPECT_EQ(Output(dialog), "Base !!!");
+    });
+}
+
+TEST(Dialog, StandsCentredOnTheScreen) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow& window) {
+        const QPoint centre = window.screen()->availableGeometry().center();
+        const QPoint mine = window.frameGeometry().center();
+        EXPECT_LE((centre - mine).manhattanLength(), 2) << mine.x() << "," << mine.y();
+    });
+}
+
+TEST(Dialog, ControlsStandAtTheirDialogUnitsScaledByTheFont) {
+    const struct {
+        int index;
+        int x, y, cx, cy;
+    } rects[] = {{0, 11, 18, 40, 14},   {1, 85, 17, 40, 14},  {2, 46, 77, 40, 12},
+                 {3, 89, 38, 28, 10},   {4, 89, 47, 28, 10},  {5, 89, 56, 28, 10},
+                 {6, 89, 65, 28, 10},   {7, 13, 38, 28, 10},  {8, 13, 47, 28, 10},
+                 {9, 13, 56, 28, 10},   {10, 13, 65, 28, 10}, {11, 7, 7, 122, 85},
+                 {12, 7, 109, 122, 43}, {13, 7, 95, 122, 8}};
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow& window) {
+        // The base units, from the font's own metrics: a quarter of the average width of the
+        // letters, an eighth of the height.
+        const QFontMetrics metrics(window.font());
+        const int average =
+            (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") /
+                 26 +
+             1) /
+            2;
+        const int height = metrics.height();
+        const auto scaleX = [&](int units) { return (units * average + 2) / 4; };
+        const auto scaleY = [&](int units) { return (units * height + 4) / 8; };
+        EXPECT_EQ(window.size(), QSize(scaleX(136), scaleY(166)));
+        ASSERT_EQ(dialog.ControlCount(), std::size(rects));
+        for (const auto& r : rects) {
+            const QWidget* widget =
+                FromHandle(dialog.ControlHandle(static_cast<std::size_t>(r.index)));
+            EXPECT_EQ(widget->geometry(),
+                      QRect(scaleX(r.x), scaleY(r.y), scaleX(r.cx), scaleY(r.cy)))
+                << "control " << r.index + 1;
+        }
+    });
+}
+
+TEST(Dialog, TabWalksTheTabStopsInTemplateOrder) {
+    const std::vector<int> order = {IDC_INPUT,  IDC_OUTPUT,   IDC_CONVERTI, IDC_TO_HEX,  IDC_TO_OCT,
+                                    IDC_TO_DEC, IDC_FROM_HEX, IDC_FROM_BIN, IDC_FROM_OCT};
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow& window) {
+        for (std::size_t i = 1; i <= order.size(); ++i) {
+            Key(window.focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(window.focusWidget(), Control(dialog, order[i % order.size()]))
+                << "tab " << i;
+        }
+        for (std::size_t i = order.size(); i-- > 0;) {
+            Key(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(window.focusWidget(), Control(dialog, order[i])) << "back tab to " << i;
+        }
+        // Tabbing checks nothing.
+        for (int id : {IDC_TO_HEX, IDC_FROM_HEX})
+            EXPECT_FALSE(Control<QRadioButton>(dialog, id)->isChecked());
+    });
+}
+
+TEST(Dialog, ArrowKeysMoveWithinARadioGroupAndCheck) {
+    const struct {
+        int start;
+        Qt::Key key;
+        int lands;
+    } moves[] = {
+        {IDC_TO_HEX, Qt::Key_Down, IDC_TO_OCT},
+        {IDC_TO_OCT, Qt::Key_Right, IDC_TO_DEC},
+        {IDC_TO_DEC, Qt::Key_Down, IDC_TO_BIN},
+        {IDC_TO_BIN, Qt::Key_Up, IDC_TO_DEC},
+        {IDC_FROM_HEX, Qt::Key_Up, IDC_FROM_DEC},
+        {IDC_FROM_DEC, Qt::Key_Left, IDC_FROM_OCT},
+        // The group box that follows the source buttons takes no focus.
+        {IDC_FROM_OCT, Qt::Key_Down, IDC_FROM_DEC},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(std::to_string(m.start) + " -> " + std::to_string(m.lands));
+        CNumerelloDlg dialog;
+        RunDialog(dialog, [&](DialogWindow& window) {
+            Control(dialog, m.start)->setFocus();
+            Key(Control(dialog, m.start), m.key);
+            EXPECT_EQ(window.focusWidget(), Control(dialog, m.lands));
+            EXPECT_TRUE(Control<QRadioButton>(dialog, m.lands)->isChecked());
+            for (int id : {IDC_TO_BIN, IDC_TO_HEX, IDC_TO_OCT, IDC_TO_DEC, IDC_FROM_DEC,
+                           IDC_FROM_HEX, IDC_FROM_BIN, IDC_FROM_OCT})
+                if (id != m.lands) {
+                    EXPECT_FALSE(Control<QRadioButton>(dialog, id)->isChecked()) << id;
+                }
+        });
+    }
+}
+
+TEST(Dialog, TheTwoRadioGroupsAreIndependent) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow&) {
+        ClickFarEdge(Control(dialog, IDC_TO_DEC));
+        ClickFarEdge(Control(dialog, IDC_FROM_OCT));
+        EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_TO_DEC)->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_FROM_OCT)->isChecked());
+        ClickFarEdge(Control(dialog, IDC_TO_HEX));
+        EXPECT_FALSE(Control<QRadioButton>(dialog, IDC_TO_DEC)->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_FROM_OCT)->isChecked());
+        // A checked auto radio button stays checked when clicked again.
+        ClickFarEdge(Control(dialog, IDC_TO_HEX));
+        EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_TO_HEX)->isChecked());
+        // The group box inside the source group takes no number: Oct is 3.
+        dialog.UpdateData(TRUE);
+        EXPECT_EQ(dialog.m_nFromBase, 3);
+        EXPECT_EQ(dialog.m_nToBase, 1);
+    });
+}
+
+TEST(Dialog, LoadExchangeOutsideZeroToThreeClearsTheGroup) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow&) {
+        dialog.m_nFromBase = 3;
+        dialog.m_nToBase = 0;
+        dialog.UpdateData(FALSE);
+        EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_FROM_OCT)->isChecked());
+        EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_TO_BIN)->isChecked());
+        for (std::int32_t value : {-1, 4, 7}) {
+            dialog.m_nFromBase = value;
+            dialog.m_nToBase = value;
+            dialog.UpdateData(FALSE);
+            for (int id : {IDC_TO_BIN, IDC_TO_HEX, IDC_TO_OCT, IDC_TO_DEC, IDC_FROM_DEC,
+                           IDC_FROM_HEX, IDC_FROM_BIN, IDC_FROM_OCT})
+                EXPECT_FALSE(Control<QRadioButton>(dialog, id)->isChecked()) << value << " " << id;
+        }
+    });
+}
+
+TEST(Dialog, OutputBoxTakesTheFocusButCannotBeEdited) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow& window) {
+        auto* output = Control<QLineEdit>(dialog, IDC_OUTPUT);
+        Key(window.focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(window.focusWidget(), output);
+        QTest::keyClicks(output, "123");
+        QGuiApplication::clipboard()->setText("456");
+        Key(output, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(output->text().isEmpty());
+        EXPECT_TRUE(output->isReadOnly());
+    });
+}
+
+TEST(Dialog, EnterEndsTheDialogWithoutAConversionAndEscapeCancels) {
+    for (int focus : {IDC_INPUT, IDC_OUTPUT, IDC_TO_HEX}) {
+        CNumerelloDlg dialog;
+        const INT_PTR result = RunDialog(dialog, [&](DialogWindow&) {
+            QTest::keyClicks(Control(dialog, IDC_INPUT), "5");
+            ClickFarEdge(Control(dialog, IDC_FROM_DEC));
+            ClickFarEdge(Control(dialog, IDC_TO_BIN));
+            Control(dialog, focus)->setFocus();
+            Key(Control(dialog, focus), Qt::Key_Return);
+        });
+        EXPECT_EQ(result, IDOK) << focus;
+        EXPECT_TRUE(dialog.m_strOutput.IsEmpty());
+        EXPECT_TRUE(dialog.m_strDecimal.IsEmpty()); // no read ran
+    }
+    CNumerelloDlg cancelled;
+    EXPECT_EQ(RunDialog(cancelled,
+                        [&](DialogWindow& window) { Key(window.focusWidget(), Qt::Key_Escape); }),
+              IDCANCEL);
+    CNumerelloDlg closed;
+    EXPECT_EQ(RunDialog(closed, [&](DialogWindow& window) { window.close(); }), IDOK);
+}
+
+TEST(Dialog, EnterAndSpaceOnTheFocusedButtonPressIt) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        CNumerelloDlg dialog;
+        const INT_PTR result = RunDialog(dialog, [&](DialogWindow& window) {
+            QTest::keyClicks(Control(dialog, IDC_INPUT), "255");
+            ClickFarEdge(Control(dialog, IDC_FROM_DEC));
+            ClickFarEdge(Control(dialog, IDC_TO_HEX));
+            Control(dialog, IDC_CONVERTI)->setFocus();
+            Key(Control(dialog, IDC_CONVERTI), key);
+            EXPECT_EQ(Output(dialog), "FF.0");
+            EXPECT_TRUE(window.isVisible()); // pressing the button does not end the dialog
+        });
+        EXPECT_EQ(result, -2) << "ended by the harness";
+    }
+}
+
+TEST(Dialog, PasteKeepsTheFirstLine) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow&) {
+        auto* input = Control<QLineEdit>(dialog, IDC_INPUT);
+        QGuiApplication::clipboard()->setText("12\n34\r\n56");
+        Key(input, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(input->text(), "12");
+        QGuiApplication::clipboard()->setText("\r\n78");
+        Key(input, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(input->text(), "12");
+    });
+}
+
+TEST(Dialog, AHundredThousandPastedCharactersConvert) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow&) {
+        auto* input = Control<QLineEdit>(dialog, IDC_INPUT);
+        QGuiApplication::clipboard()->setText("0." + QString(99998, u'7'));
+        Key(input, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_GE(input->text().size(), 32767);
+        ClickFarEdge(Control(dialog, IDC_FROM_OCT));
+        ClickFarEdge(Control(dialog, IDC_TO_DEC));
+        QTest::mouseClick(Control(dialog, IDC_CONVERTI), Qt::LeftButton);
+        EXPECT_EQ(Output(dialog), "1.000000");
+        EXPECT_EQ(dialog.m_strInput.Length(), static_cast<std::size_t>(input->text().size()));
+    });
+}
+
+TEST(Dialog, EveryControlHasAnAccessibleNameAndRole) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow&) {
+        const QAccessible::Role roles[] = {
+            QAccessible::EditableText, QAccessible::EditableText, QAccessible::Button,
+            QAccessible::RadioButton,  QAccessible::RadioButton,  QAccessible::RadioButton,
+            QAccessible::RadioButton,  QAccessible::RadioButton,  QAccessible::RadioButton,
+            QAccessible::RadioButton,  QAccessible::RadioButton,  QAccessible::Grouping,
+            QAccessible::StaticText,   QAccessible::StaticText};
+        ASSERT_EQ(dialog.ControlCount(), std::size(roles));
+        for (std::size_t i = 0; i < dialog.ControlCount(); ++i) {
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(FromHandle(dialog.ControlHandle(i)));
+            ASSERT_NE(a, nullptr) << i;
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << "control " << i + 1;
+            EXPECT_EQ(a->role(), roles[i]) << "control " << i + 1;
+        }
+    });
+}
+
+TEST(Dialog, ConvertiCommandReachesTheHandlerThroughTheMessageMap) {
+    CNumerelloDlg dialog;
+    const INT_PTR result = RunDialog(dialog, [&](DialogWindow&) {
+        Control<QLineEdit>(dialog, IDC_INPUT)->setText("7");
+        ClickFarEdge(Control(dialog, IDC_FROM_OCT));
+        ClickFarEdge(Control(dialog, IDC_TO_BIN));
+        // Another notification code from the same button runs nothing.
+        dialog.SendMessage(WM_COMMAND, MakeWParam(IDC_CONVERTI, 5));
+        EXPECT_TRUE(Output(dialog).isEmpty());
+        dialog.SendMessage(WM_COMMAND, MakeWParam(IDC_CONVERTI, BN_CLICKED));
+        EXPECT_EQ(Output(dialog), "111.0");
+        // IDOK has no entry in the dialog's own map: the base map ends the dialog.
+        dialog.SendMessage(WM_COMMAND, MakeWParam(IDOK, BN_CLICKED));
+    });
+    EXPECT_EQ(result, IDOK);
+}
+
+} // namespace
