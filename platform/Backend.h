@@ -21,10 +21,10 @@ bool InitializeToolkit();
 // Ends what InitializeToolkit began, before static destruction.
 void ShutdownToolkit();
 
-// Creates the dialog window and its controls, in template order, hidden. Commands from the
-// window (button clicks, the OK and cancel commands) are sent to owner. Null when a control's
-// class is unknown.
-HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog);
+// Creates the dialog window and its controls, in template order, hidden, above the parent
+// window when there is one. Commands from the window (button clicks, the OK and cancel
+// commands) are sent to owner. Null when a control's class is unknown.
+HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog, HWND parent);
 void DestroyDialogWindow(HWND dialog);
 // The controls of the dialog, in template order.
 std::vector<HWND> DialogControls(HWND dialog);

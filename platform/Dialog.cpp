@@ -19,7 +19,8 @@ INT_PTR CDialog::DoModal() {
     m_template = ReadDialogTemplate(*bytes);
     if (!m_template)
         return -1;
-    m_hWnd = backend::CreateDialogWindow(*this, *m_template);
+    m_hWnd = backend::CreateDialogWindow(*this, *m_template,
+                                         m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
     if (m_hWnd == nullptr) {
         m_template.reset();
         return -1;

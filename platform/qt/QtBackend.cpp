@@ -391,16 +391,24 @@ namespace backend {
 namespace {
 QApplication* g_ownApplication = nullptr;
 
-void ExitOnFatalToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr,
-                     "numerello: cannot open a window: %s\nnumerello: check DISPLAY, or use "
-                     "numerello-convert on the command line\n",
-                     qPrintable(message.section(u'\n', 0, 0)));
-        std::_Exit(1);
+QStringList* g_startupMessages = nullptr;
+
+// While the toolkit starts, its messages are held back: when it cannot open a display it ends
+// the process with a fatal message, and the user gets one clear line instead of its abort.
+void HoldStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (type != QtDebugMsg && type != QtInfoMsg && g_startupMessages != nullptr)
+            g_startupMessages->append(message);
+        return;
     }
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    const QString reason = g_startupMessages != nullptr && !g_startupMessages->isEmpty()
+                               ? g_startupMessages->first()
+                               : message.section(u'\n', 0, 0);
+    std::fprintf(stderr,
+                 "numerello: cannot open a window (%s); check that DISPLAY names a running X "
+                 "server, or use numerello-convert on the command line\n",
+                 qPrintable(reason));
+    std::_Exit(1);
 }
 } // namespace
 
@@ -420,11 +428,16 @@ bool InitializeToolkit() {
     static int argc = 1;
     static char name[] = "numerello";
     static char* argv[] = {name, nullptr};
-    const QtMessageHandler previous = qInstallMessageHandler(ExitOnFatalToolkitMessage);
+    QStringList held;
+    g_startupMessages = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(HoldStartupMessage);
     g_ownApplication = new QApplication(argc, argv);
     qInstallMessageHandler(previous);
+    g_startupMessages = nullptr;
+    for (const QString& message : held)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
     QApplication::setApplicationName(QStringLiteral("Numerello"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.numerello.Numerello"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.numerello.Numerello"));
     return true;
 }
 
@@ -433,10 +446,12 @@ void ShutdownToolkit() {
     g_ownApplication = nullptr;
 }
 
-HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog) {
+HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog, HWND parent) {
     if (QApplication::instance() == nullptr)
         return nullptr;
     auto window = std::make_unique<DialogWindow>(owner, dialog);
+    if (parent != nullptr)
+        window->setParent(FromHandle(parent), window->windowFlags());
     if (!window->Build(dialog))
         return nullptr;
     return ToHandle(window.release());

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The order of a framework program's start and end, as its reporting application tells it, and
+# the exit code that the framework's entry answers.
+set -u
+program=$1
+expected='app constructed and registered
+start application
+dialog constructed
+modal run ended with 2; main window cleared
+dialog destroyed
+start application returns FALSE
+exit instance
+app destroyed after the start returned: yes; dialog: gone; still current: yes'
+got=$(QT_QPA_PLATFORM=offscreen "$program" --ignored -platform xcb)
+status=$?
+failures=0
+if [ "$got" != "$expected" ]; then
+    echo "FAIL: the program said:"
+    echo "$got"
+    failures=$((failures + 1))
+fi
+if [ "$status" != 7 ]; then
+    echo "FAIL: exit status $status, expected the 7 that ExitInstance answered"
+    failures=$((failures + 1))
+fi
+echo "$((2 - failures)) passed, $failures failed"
+[ "$failures" = 0 ]
