@@ -11,5 +11,5 @@ apt-get install -y -qq --no-install-recommends \
     cmake ninja-build g++ clang llvm libclang-rt-14-dev binutils pkg-config \
     libgtest-dev libbenchmark-dev \
     qt6-base-dev libgl-dev fonts-dejavu-core \
-    xvfb xauth xdotool x11-utils \
+    xvfb xauth xdotool x11-utils xclip python3 \
     desktop-file-utils appstream dpkg-dev file >/dev/null

@@ -11,7 +11,9 @@ dialog destroyed
 start application returns FALSE
 exit instance
 app destroyed after the start returned: yes; dialog: gone; still current: yes'
-got=$(QT_QPA_PLATFORM=offscreen "$program" --ignored -platform xcb)
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+got=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime "$program" --ignored -platform xcb)
 status=$?
 failures=0
 if [ "$got" != "$expected" ]; then
