@@ -1,6 +1,7 @@
 #include "Dialog.h"
 
 #include "Backend.h"
+#include "DataExchange.h"
 #include "ModuleState.h"
 #include "WinApp.h"
 
@@ -58,6 +59,23 @@ void CDialog::FocusFirstTabStop() {
 void CDialog::EndDialog(int nResult) {
     if (m_hWnd != nullptr)
         backend::EndModalLoop(m_hWnd, nResult);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    if (m_hWnd == nullptr)
+        return FALSE;
+    CDataExchange exchange(this, bSaveAndValidate);
+    ExchangeData(&exchange);
+    return TRUE;
+}
+
+void CDialog::ExchangeData(CDataExchange*) {}
+
+HWND CDialog::GetDlgItem(int nID) const {
+    for (std::size_t i = 0; i < m_controls.size(); ++i)
+        if (static_cast<int>(m_template->items[i].id) == nID)
+            return m_controls[i];
+    return nullptr;
 }
 
 void CDialog::OnOK() {

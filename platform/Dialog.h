@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class CDataExchange;
+
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -21,6 +23,14 @@ public:
     // direction and answers TRUE, which puts the focus on the first tab-stop control.
     virtual BOOL SetUpDialog();
     void EndDialog(int nResult);
+
+    // Runs ExchangeData in the save (controls to fields) or load direction; answers success,
+    // which is FALSE only when the dialog has no window.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // The exchanges between this dialog's controls and its fields; the base has none.
+    virtual void ExchangeData(CDataExchange* pDX);
+    // The control with this id, or null.
+    HWND GetDlgItem(int nID) const;
 
     // The controls of the running dialog, in template order.
     std::size_t ControlCount() const { return m_controls.size(); }

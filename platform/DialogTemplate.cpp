@@ -2,23 +2,6 @@
 
 #include "ByteReader.h"
 
-namespace {
-
-// A name or ordinal field: 0x0000 none, 0xFFFF and an ordinal, or a zero-terminated string.
-ResourceName ReadNameOrOrdinal(ByteReader& reader) {
-    ResourceName name;
-    const std::uint16_t first = reader.U16();
-    if (first == 0xFFFF) {
-        name.ordinal = reader.U16();
-    } else if (first != 0) {
-        name.name.push_back(static_cast<char16_t>(first));
-        name.name += reader.String16();
-    }
-    return name;
-}
-
-} // namespace
-
 std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> bytes) {
     ByteReader reader(bytes);
     DialogTemplate dialog;
@@ -32,8 +15,8 @@ std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> b
     // The 0xFFFF form of the extended template is not read here.
     if (!reader.Ok() || (dialog.style & 0xFFFF0000U) == 0xFFFF0000U)
         return std::nullopt;
-    dialog.menu = ReadNameOrOrdinal(reader);
-    dialog.windowClass = ReadNameOrOrdinal(reader);
+    dialog.menu = ReadResourceName(reader);
+    dialog.windowClass = ReadResourceName(reader);
     dialog.caption = Text(reader.String16());
     if (dialog.style & DialogTemplate::kSetFont) {
         dialog.pointSize = reader.U16();
@@ -54,8 +37,8 @@ std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> b
         item.cx = reader.I16();
         item.cy = reader.I16();
         item.id = reader.U16();
-        item.windowClass = ReadNameOrOrdinal(reader);
-        item.text = ReadNameOrOrdinal(reader);
+        item.windowClass = ReadResourceName(reader);
+        item.text = ReadResourceName(reader);
         const std::uint16_t extra = reader.U16();
         const auto data = reader.Bytes(extra);
         item.creationData.assign(data.begin(), data.end());

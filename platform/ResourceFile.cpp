@@ -2,23 +2,17 @@
 
 #include "ByteReader.h"
 
-namespace {
-
-ResourceName ReadName(ByteReader& reader) {
+ResourceName ReadResourceName(ByteReader& reader) {
     ResourceName name;
     const std::uint16_t first = reader.U16();
     if (first == 0xFFFF) {
         name.ordinal = reader.U16();
-        return name;
-    }
-    if (first != 0) {
+    } else if (first != 0) {
         name.name.push_back(static_cast<char16_t>(first));
         name.name += reader.String16();
     }
     return name;
 }
-
-} // namespace
 
 ResourceFile::ResourceFile(std::span<const std::uint8_t> bytes) {
     std::size_t offset = 0;
@@ -31,8 +25,8 @@ ResourceFile::ResourceFile(std::span<const std::uint8_t> bytes) {
             break;
         ByteReader fields(bytes.subspan(offset + 8, headerSize - 8));
         ResourceEntry entry;
-        entry.type = ReadName(fields);
-        entry.name = ReadName(fields);
+        entry.type = ReadResourceName(fields);
+        entry.name = ReadResourceName(fields);
         // The names are aligned within the header, which starts at a multiple of four.
         fields.AlignTo4();
         fields.U32(); // data version

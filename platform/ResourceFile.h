@@ -18,6 +18,12 @@ struct ResourceName {
     bool Is(std::uint16_t value) const { return ordinal == value; }
 };
 
+class ByteReader;
+
+// Reads a name-or-ordinal field: 0xFFFF and a 16-bit ordinal, 0x0000 for none (an empty name),
+// or a zero-terminated UTF-16 string.
+ResourceName ReadResourceName(ByteReader& reader);
+
 struct ResourceEntry {
     ResourceName type;
     ResourceName name;

@@ -21,7 +21,8 @@ BOOL CWinApp::StartApplication() {
 }
 
 int CWinApp::Run() {
-    // There is no message loop of its own: with no main window nothing could end one.
+    // The framework's windows are modal dialogs, each with a loop of its own that ends with it:
+    // once the start has returned no window is left for a loop to wait on.
     return ExitInstance();
 }
 

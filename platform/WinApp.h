@@ -15,7 +15,7 @@ public:
 
     // Called once by the framework's entry; FALSE skips the message loop.
     virtual BOOL StartApplication();
-    // The message loop, while a main window exists; answers the exit code.
+    // The message loop after a start that answered TRUE; answers the exit code.
     virtual int Run();
     // Answers the exit code.
     virtual int ExitInstance();

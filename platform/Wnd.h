@@ -1,11 +1,9 @@
 #pragma once
 
-// A window of the framework: a command target with a window handle, message sending, the data
-// update and centring. CDialog builds the one kind of window that the program has.
+// A window of the framework: a command target with a window handle, message sending and
+// centring. CDialog builds the one kind of window that the program has.
 
 #include "CmdTarget.h"
-
-class CDataExchange;
 
 class CWnd : public CCmdTarget {
 public:
@@ -15,14 +13,8 @@ public:
     // the set-icon message sets the window's large (selector 1) or small (0) icon.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
-    // Runs ExchangeData in the save (controls to fields) or load direction; answers success.
-    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     // Centres the window on its reference; the null reference is the desktop.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
-    // The control with this id, or null.
-    HWND GetDlgItem(int nID) const;
-
-    virtual void ExchangeData(CDataExchange* pDX);
 
     DECLARE_MESSAGE_MAP()
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -325,15 +326,14 @@ void DialogWindow::CenterOnScreen() {
 
 void DialogWindow::SetIcon(HICON icon, bool large) {
     (large ? m_largeIcon : m_smallIcon) = icon;
-    QIcon combined;
-    for (HICON handle : {m_largeIcon, m_smallIcon}) {
-        if (handle == nullptr ||
-            (handle == m_smallIcon && m_smallIcon == m_largeIcon && !combined.isNull()))
-            continue;
+    QIcon combined; // a null icon leaves the window without one
+    std::vector<HICON> handles;
+    for (HICON handle : {m_largeIcon, m_smallIcon})
+        if (handle != nullptr && std::find(handles.begin(), handles.end(), handle) == handles.end())
+            handles.push_back(handle);
+    for (HICON handle : handles)
         for (const QImage& image : reinterpret_cast<const IconObject*>(handle)->images)
             combined.addPixmap(QPixmap::fromImage(image));
-    }
-    // A null icon leaves the window without one.
     setWindowIcon(combined);
 }
 

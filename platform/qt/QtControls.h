@@ -30,9 +30,10 @@ private:
     void PasteFirstLine(bool fromSelection);
 };
 
-// A radio button of the dialog, in a button group of its template group. An auto radio button checks itself when clicked anywhere in its
-// rectangle and then clears the other radio buttons of its group (onChecked does that); clicking
-// it again keeps it checked. A plain radio button leaves its state to the program.
+// A radio button of the dialog, in a button group of its template group. An auto radio button
+// checks itself when clicked anywhere in its rectangle and then clears the other radio buttons of
+// its group (onChecked does that); clicking it again keeps it checked. A plain radio button leaves
+// its state to the program.
 class DialogRadioButton : public QRadioButton {
 public:
     DialogRadioButton(const QString& text, QWidget* parent, bool automatic,

@@ -3,10 +3,7 @@
 # package that CPack makes of it.
 set -u
 build=$1
-failures=0
-checks=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { checks=$((checks + 1)); if ! eval "$1"; then fail "$2"; fi; }
+. "$(dirname "$0")/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 id=it.numerello.Numerello
@@ -34,5 +31,4 @@ if [ -n "$deb" ]; then
     check "dpkg-deb -c '$deb' | grep -q './usr/share/applications/$id.desktop'" "package contents"
     check "[ \"\$(dpkg-deb -f '$deb' Version)\" = 1.0.0.1 ]" "package version"
 fi
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+summary

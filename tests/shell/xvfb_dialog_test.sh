@@ -5,10 +5,7 @@
 # no window left afterwards.
 set -u
 build=$1
-failures=0
-checks=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { checks=$((checks + 1)); if ! eval "$1"; then fail "$2"; fi; }
+. "$(dirname "$0")/checks.sh"
 
 work=$(mktemp -d)
 cleanup() {
@@ -102,5 +99,4 @@ fi
 check '[ -z "$(xdotool search --name "^Numerello$" 2>/dev/null)" ]' "a window remains after Enter"
 check '[ ! -s "$work/stderr" ] || ! grep -qi "error\|warning" "$work/stderr"' "stderr: $(cat "$work/stderr")"
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+summary
