@@ -53,14 +53,13 @@ std::size_t WriteIntegerDigits(double integer, int bitsPerDigit, char16_t* out) 
         return 1;
     }
     if (integer < 18446744073709551616.0) { // 2^64: the value itself fits an integer register
-        char16_t digits[64];
-        char16_t* begin = digits + 64;
+        auto whole = static_cast<std::uint64_t>(integer);
+        const int count =
+            (static_cast<int>(std::bit_width(whole)) + bitsPerDigit - 1) / bitsPerDigit;
         const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
-        for (auto whole = static_cast<std::uint64_t>(integer); whole != 0; whole >>= bitsPerDigit)
-            *--begin = static_cast<unsigned char>(kDigitChars[whole & mask]);
-        const auto count = static_cast<std::size_t>(digits + 64 - begin);
-        std::copy(begin, digits + 64, out);
-        return count;
+        for (int j = count - 1; j >= 0; --j, whole >>= bitsPerDigit)
+            out[j] = static_cast<unsigned char>(kDigitChars[whole & mask]);
+        return static_cast<std::size_t>(count);
     }
     // integer = mantissa * 2^shift with a 53-bit mantissa; below 2^52 the shift is negative and
     // the bits it drops are zero, since the value is whole.
@@ -114,14 +113,13 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     // Every character is checked before anything is summed: a bad one anywhere fails the read.
     // A second point fails it too; read as a digit of value -1 it would make the value negative.
     constexpr int bitsPerDigit = Base == 2 ? 1 : Base == 8 ? 3 : Base == 16 ? 4 : 0;
-    std::uint64_t allDigits = 0; // bases 2, 8 and 16: the digits as one integer, kept while
-    std::uint64_t tooWide = 0;   // it fits in 53 bits; nonzero once it no longer does
+    std::uint64_t allDigits = 0; // bases 2, 8 and 16: the low 64 bits of the digits as one integer
     std::size_t point = n;
     const char16_t* const characters = numeral.data();
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t v = DigitValue(characters[i]);
         // One unsigned test sends the point (-1) and every non-digit down the rare path.
-        if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(HighestDigit)) {
+        if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(HighestDigit)) [[unlikely]] {
             if (v != kPoint || point != n) {
                 m_strDecimal = "Errore";
                 return;
@@ -129,11 +127,8 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
             point = i;
             continue;
         }
-        if constexpr (bitsPerDigit != 0) {
-            // Bits shifted out of 64 are only lost after bit 53 has already been set.
+        if constexpr (bitsPerDigit != 0)
             allDigits = (allDigits << bitsPerDigit) | static_cast<std::uint64_t>(v);
-            tooWide |= allDigits >> 53;
-        }
     }
 
     double sum = +0.0;
@@ -142,8 +137,10 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
         // In bases 2, 8 and 16 every weight is a power of two. When all the digits fit in 53 bits
         // (and the last place is a normal double) every partial sum of the place-by-place loop
         // below is exact, so its result is the digits as one integer times the weight of the last
-        // place: the same bits, without 53 dependent additions.
-        if (tooWide == 0 && fractionDigits * bitsPerDigit <= 1022) {
+        // place: the same bits, without 53 dependent additions. The integer is whole when the
+        // digits take at most 64 bits; longer numerals take the loop.
+        const std::size_t digitBits = (n - (point == n ? 0 : 1)) * bitsPerDigit;
+        if (digitBits <= 64 && (allDigits >> 53) == 0 && fractionDigits * bitsPerDigit <= 1022) {
             sum = static_cast<double>(allDigits) *
                   Power(2.0, -static_cast<double>(fractionDigits * bitsPerDigit));
             m_strDecimal.Format(u"%f", sum);
