@@ -2,7 +2,6 @@
 
 #include "platform/Numbers.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -61,8 +60,8 @@ std::size_t WriteIntegerDigits(double integer, int bitsPerDigit, char16_t* out) 
             out[j] = static_cast<unsigned char>(kDigitChars[whole & mask]);
         return static_cast<std::size_t>(count);
     }
-    // integer = mantissa * 2^shift with a 53-bit mantissa; below 2^52 the shift is negative and
-    // the bits it drops are zero, since the value is whole.
+    // From 2^64 on, integer = mantissa * 2^shift with a 53-bit mantissa and a shift of 11 or
+    // more: the low digits are zero, and each digit is a bit group of the shifted mantissa.
     const auto bits = std::bit_cast<std::uint64_t>(integer);
     const int biased = static_cast<int>(bits >> 52); // the sign bit is clear: integer >= 1
     const std::uint64_t mantissa =
@@ -80,8 +79,7 @@ std::size_t WriteIntegerDigits(double integer, int bitsPerDigit, char16_t* out) 
             digit = (mantissa >> offset) & mask;
         else if (offset > -bitsPerDigit)
             digit = (mantissa << -offset) & mask;
-        out[digitCount - 1 - j] =
-            static_cast<unsigned char>(CConversion::DigitChar(static_cast<std::int32_t>(digit)));
+        out[digitCount - 1 - j] = static_cast<unsigned char>(kDigitChars[digit]);
     }
     return static_cast<std::size_t>(digitCount);
 }
@@ -131,20 +129,21 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
             allDigits = (allDigits << bitsPerDigit) | static_cast<std::uint64_t>(v);
     }
 
-    double sum = +0.0;
+    const auto store = [this](double value) {
+        m_strDecimal.Format(u"%f", value);
+        m_dValue = value;
+    };
     const std::size_t fractionDigits = point == n ? 0 : n - point - 1;
     if constexpr (bitsPerDigit != 0) {
         // In bases 2, 8 and 16 every weight is a power of two. When all the digits fit in 53 bits
         // (and the last place is a normal double) every partial sum of the place-by-place loop
         // below is exact, so its result is the digits as one integer times the weight of the last
-        // place: the same bits, without 53 dependent additions. The integer is whole when the
-        // digits take at most 64 bits; longer numerals take the loop.
+        // place: the same bits, without 53 dependent additions. allDigits holds the whole integer
+        // only while the digits take at most 64 bits; longer numerals take the loop.
         const std::size_t digitBits = (n - (point == n ? 0 : 1)) * bitsPerDigit;
         if (digitBits <= 64 && (allDigits >> 53) == 0 && fractionDigits * bitsPerDigit <= 1022) {
-            sum = static_cast<double>(allDigits) *
-                  Power(2.0, -static_cast<double>(fractionDigits * bitsPerDigit));
-            m_strDecimal.Format(u"%f", sum);
-            m_dValue = sum;
+            store(static_cast<double>(allDigits) *
+                  Power(2.0, -static_cast<double>(fractionDigits * bitsPerDigit)));
             return;
         }
     }
@@ -154,6 +153,7 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     // order. A zero digit adds nothing, so it is skipped; that also keeps a run of leading zeros
     // on places beyond the double range from turning the sum into 0 * infinity.
     const double b = Base;
+    double sum = +0.0;
     for (std::size_t k = 0; k < point; ++k) {
         const std::int32_t d = DigitValue(numeral[k]);
         if (d == 0)
@@ -175,9 +175,7 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
             break; // every later place weighs zero as well
         sum = static_cast<double>(d) * weight + sum;
     }
-
-    m_strDecimal.Format(u"%f", sum);
-    m_dValue = sum;
+    store(sum);
 }
 
 template <int Base> void CConversion::Write() {
