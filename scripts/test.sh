@@ -32,5 +32,5 @@ echo "== release build and tests"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" >/dev/null
 set +e
-ctest --preset default -j "$jobs" 2>&1 | grep -v '^Total Test time'
+ctest --preset default -j "$jobs" 2>&1 | grep -v -e '^Total Test time' -e '^$'
 exit "${PIPESTATUS[0]}"
