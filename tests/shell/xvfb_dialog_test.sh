@@ -48,11 +48,19 @@ click() {
     xdotool mousemove --sync "$px" "$py" click 1
     sleep 0.1
 }
-read_output() {
-    click 85 17 40 14
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard 2>/dev/null
+# output_is TEXT: select the output box, copy it, and compare what the clipboard holds; a busy
+# machine gets a few tries.
+output_is() {
+    local got
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        click 85 17 40 14
+        xdotool key ctrl+a ctrl+c
+        sleep 0.2
+        got=$(xclip -o -selection clipboard 2>/dev/null)
+        [ "$got" = "$1" ] && return 0
+    done
+    echo "output box: '$got'"
+    return 1
 }
 finish() { # finish KEY: press KEY, wait for the process, answer its status
     xdotool key "$1"
@@ -78,10 +86,10 @@ if [ -n "$window" ]; then
     click 13 38 28 10   # source Dec
     click 89 38 28 10   # target Bin
     click 46 77 40 12   # Converti
-    check '[ "$(read_output)" = 1010.101 ]' "10.625 Dec to Bin did not read back as 1010.101"
+    check 'output_is 1010.101' "10.625 Dec to Bin did not read back as 1010.101"
     click 89 47 28 10   # target Hex
     click 46 77 40 12
-    check '[ "$(read_output)" = A.A ]' "10.625 Dec to Hex did not read back as A.A"
+    check 'output_is A.A' "10.625 Dec to Hex did not read back as A.A"
     finish Escape
     check '[ $? = 0 ]' "Escape did not end the process with status 0"
 fi
