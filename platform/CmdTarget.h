@@ -32,6 +32,7 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* (*pfnGetEntries)();
 };
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
     static const AFX_MSGMAP_ENTRY* GetMessageEntries();                                            \
@@ -41,37 +42,25 @@ public:                                                                         
     const AFX_MSGMAP* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP theClass::messageMap = {&baseClass::messageMap,                               \
-                                             &theClass::GetMessageEntries};                        \
-    const AFX_MSGMAP* theClass::GetMessageMap() const {                                            \
-        return &theClass::messageMap;                                                              \
-    }                                                                                              \
+    const AFX_MSGMAP theClass::messageMap = {&baseClass::messageMap, &theClass::GetMessageEntries}; \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return &theClass::messageMap; }            \
     const AFX_MSGMAP_ENTRY* theClass::GetMessageEntries() {                                        \
         using ThisClass [[maybe_unused]] = theClass;                                               \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    { 0, 0, 0, 0, AfxSig_end, nullptr }                                                            \
-    }                                                                                              \
-    ;                                                                                              \
-    return entries;                                                                                \
+        {0, 0, 0, 0, AfxSig_end, nullptr}};                                                        \
+        return entries;                                                                            \
     }
 
-#define ON_COMMAND(id, memberFxn)                                                                  \
-    {WM_COMMAND,                                                                                   \
-     CN_COMMAND,                                                                                   \
-     static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(id),                                                                        \
-     AfxSig_vv,                                                                                    \
+// A command with this notification code from the control id, to a handler of no arguments.
+#define ON_COMMAND_CODE(code, id, memberFxn)                                                       \
+    {WM_COMMAND, code, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv,                    \
      static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
 
-#define ON_BN_CLICKED(id, memberFxn)                                                               \
-    {WM_COMMAND,                                                                                   \
-     BN_CLICKED,                                                                                   \
-     static_cast<UINT>(id),                                                                        \
-     static_cast<UINT>(id),                                                                        \
-     AfxSig_vv,                                                                                    \
-     static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
+#define ON_COMMAND(id, memberFxn) ON_COMMAND_CODE(CN_COMMAND, id, memberFxn)
+#define ON_BN_CLICKED(id, memberFxn) ON_COMMAND_CODE(BN_CLICKED, id, memberFxn)
+// clang-format on
 
 class CCmdTarget {
 public:
