@@ -10,7 +10,68 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
+// The well-formed UTF-8 sequence at the start of bytes: its length and code, or length 0 when
+// the first bytes are ill-formed, with `consumed` the length of the maximal invalid subpart.
+struct Sequence {
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    std::size_t consumed = 1;
+};
+
+Sequence NextSequence(std::string_view bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    Sequence sequence;
+    if (lead < 0x80) {
+        sequence.length = 1;
+        sequence.code = lead;
+        return sequence;
+    }
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    // The allowed range of the second byte excludes overlong forms, surrogates and codes above
+    // U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1FU;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0FU;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07U;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return sequence;
+    }
+    std::size_t next = i + 1;
+    for (std::size_t k = 1; k < length; ++k, ++next) {
+        if (next >= bytes.size()) {
+            sequence.consumed = next - i;
+            return sequence;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[next]);
+        if (!(k == 1 ? byte >= low && byte <= high : IsContinuation(byte))) {
+            sequence.consumed = next - i; // the maximal subpart read so far
+            return sequence;
+        }
+        code = (code << 6) | (byte & 0x3FU);
+    }
+    sequence.length = length;
+    sequence.code = code;
+    sequence.consumed = length;
+    return sequence;
+}
+
+void AppendCode(std::string& out, std::uint32_t code) {
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));
     } else if (code < 0x800) {
@@ -28,82 +89,58 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
     }
 }
 
+void AppendHexByte(std::string& out, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 0xF]);
+}
+
 } // namespace
 
-Text DecodeUtf8(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+void DecodeUtf8(std::string_view bytes, Text& out) {
+    out.Clear();
+    out.Reserve(bytes.size()); // never more units than bytes
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
-            out.push_back(lead);
+            out.Append(lead);
             ++i;
             continue;
         }
-        int length = 0;
-        std::uint32_t code = 0;
-        // The allowed range of the second byte excludes overlong forms, surrogates and codes
-        // above U+10FFFF.
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1FU;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0FU;
-            if (lead == 0xE0)
-                low = 0xA0;
-            if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07U;
-            if (lead == 0xF0)
-                low = 0x90;
-            if (lead == 0xF4)
-                high = 0x8F;
-        } else {
-            out.push_back(kReplacement);
-            ++i;
+        const Sequence sequence = NextSequence(bytes, i);
+        if (sequence.length == 0) {
+            out.Append(kReplacement);
+            i += sequence.consumed;
             continue;
         }
-        std::size_t next = i + 1;
-        bool complete = true;
-        for (int k = 1; k < length; ++k, ++next) {
-            const auto byte = static_cast<unsigned char>(next < bytes.size() ? bytes[next] : 0);
-            const bool fits = next < bytes.size() &&
-                              (k == 1 ? byte >= low && byte <= high : IsContinuation(byte));
-            if (!fits) {
-                complete = false;
-                break;
-            }
-            code = (code << 6) | (byte & 0x3FU);
-        }
-        if (!complete) {
-            out.push_back(kReplacement); // the maximal subpart read so far; restart at next
-            i = next;
-            continue;
-        }
+        std::uint32_t code = sequence.code;
         if (code >= 0x10000) {
             code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+            out.Append(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.Append(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
         } else {
-            out.push_back(static_cast<char16_t>(code));
+            out.Append(static_cast<char16_t>(code));
         }
-        i = next;
+        i += sequence.length;
     }
-    return Text(out);
 }
 
-std::string EncodeUtf8(const Text& text) {
-    std::string out;
-    out.reserve(text.Length());
+Text DecodeUtf8(std::string_view bytes) {
+    Text text;
+    DecodeUtf8(bytes, text);
+    return text;
+}
+
+void AppendUtf8(std::string& out, const Text& text) {
     const std::u16string_view units = text.View();
     for (std::size_t i = 0; i < units.size(); ++i) {
         std::uint32_t code = units[i];
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+            continue;
+        }
         if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
             units[i + 1] <= 0xDFFF) {
             code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00U);
@@ -111,7 +148,45 @@ std::string EncodeUtf8(const Text& text) {
         } else if (code >= 0xD800 && code <= 0xDFFF) {
             code = kReplacement;
         }
-        AppendUtf8(out, code);
+        AppendCode(out, code);
+    }
+}
+
+std::string EncodeUtf8(const Text& text) {
+    std::string out;
+    out.reserve(text.Length());
+    AppendUtf8(out, text);
+    return out;
+}
+
+std::string Printable(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\t' || byte == '\r' || byte == '\n' || byte == '\\') {
+            out.push_back('\\');
+            out.push_back(byte == '\t' ? 't' : byte == '\r' ? 'r' : byte == '\n' ? 'n' : '\\');
+            ++i;
+            continue;
+        }
+        const Sequence sequence = NextSequence(bytes, i);
+        const std::uint32_t code = sequence.code;
+        // Line and paragraph separators and the bidirectional controls would break the line or
+        // reorder what the reader sees.
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0) ||
+                             (code >= 0x2028 && code <= 0x202E) ||
+                             (code >= 0x2066 && code <= 0x2069);
+        if (sequence.length == 0 || control) {
+            const std::size_t count = sequence.length == 0 ? sequence.consumed : sequence.length;
+            for (std::size_t k = 0; k < count; ++k)
+                AppendHexByte(out, static_cast<unsigned char>(bytes[i + k]));
+            i += count;
+            continue;
+        }
+        out.append(bytes.substr(i, sequence.length));
+        i += sequence.length;
     }
     return out;
 }

@@ -1,16 +1,27 @@
 #pragma once
 
-// UTF-8 in and out of the program's 16-bit texts, for the command line and standard streams.
+// UTF-8 in and out of the program's 16-bit texts, for the command line and standard streams, and
+// the escaped form in which bytes from the input may appear in a message.
 
 #include "platform/Text.h"
 
 #include <string>
 #include <string_view>
 
-// Each well-formed sequence becomes its UTF-16 code units; each ill-formed part (a stray or
-// missing continuation byte, an overlong form, a surrogate, a code above U+10FFFF) becomes one
-// U+FFFD per maximal invalid subpart, as Unicode recommends.
+// Replaces out with the decoded bytes: each well-formed sequence becomes its UTF-16 code units;
+// each ill-formed part (a stray or missing continuation byte, an overlong form, a surrogate, a
+// code above U+10FFFF) becomes one U+FFFD per maximal invalid subpart, as Unicode recommends.
+// Decodes straight into out's storage, which is kept from call to call.
+void DecodeUtf8(std::string_view bytes, Text& out);
 Text DecodeUtf8(std::string_view bytes);
 
-// The UTF-8 form of a text; an unpaired surrogate becomes U+FFFD.
+// Appends the UTF-8 form of a text to out; an unpaired surrogate becomes U+FFFD.
+void AppendUtf8(std::string& out, const Text& text);
 std::string EncodeUtf8(const Text& text);
+
+// The bytes as they may stand in a one-line message on a terminal: printable ASCII and
+// well-formed UTF-8 of printable characters as they are; "\t", "\r", "\n" and "\\" for those
+// characters; every other control character (C0, DEL, C1, the line and paragraph separators and
+// the bidirectional controls) and every byte of an ill-formed
+// sequence as "\xHH". A crafted input cannot move the cursor, change colours or break the line.
+std::string Printable(std::string_view bytes);

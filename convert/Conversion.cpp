@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 namespace {
 
@@ -119,7 +120,7 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
         // One unsigned test sends the point (-1) and every non-digit down the rare path.
         if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(HighestDigit)) [[unlikely]] {
             if (v != kPoint || point != n) {
-                m_strDecimal = "Errore";
+                m_strDecimal = kErrore;
                 return;
             }
             point = i;
@@ -162,7 +163,7 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
         sum = static_cast<double>(d) * weight + sum;
         if (std::isinf(sum)) {
             // Beyond the double range: no place can bring the sum back, so fail at once.
-            m_strDecimal = "Errore";
+            m_strDecimal = kErrore;
             return;
         }
     }
@@ -179,7 +180,7 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
 }
 
 template <int Base> void CConversion::Write() {
-    static const Text failure("Errore");
+    static const Text failure(kErrore);
     if (m_strDecimal == failure) {
         m_strOutput = m_strDecimal;
         return;
@@ -252,6 +253,25 @@ void CConversion::WriteOctal() {
     Write<8>();
 }
 
+namespace {
+
+// Text equality with an 8-bit literal, each byte widened, without building a Text.
+bool Equals(std::u16string_view text, std::string_view literal) {
+    if (text.size() != literal.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != static_cast<unsigned char>(literal[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CConversion::IsSentinel(const Text& output) {
+    const std::u16string_view text = output.View();
+    return Equals(text, kErrore) || Equals(text, kNoSource) || Equals(text, kNoTarget);
+}
+
 void CConversion::Convert() {
     switch (m_nFromBase) {
     case FromDec:
@@ -267,7 +287,7 @@ void CConversion::Convert() {
         ReadOctal();
         break;
     default:
-        m_strDecimal = "0000";
+        m_strDecimal = kNoSource;
         break;
     }
     switch (m_nToBase) {
@@ -284,7 +304,7 @@ void CConversion::Convert() {
         m_strOutput = m_strDecimal;
         break;
     default:
-        m_strOutput = "Base !!!";
+        m_strOutput = kNoTarget;
         break;
     }
 }

@@ -16,6 +16,12 @@ public:
     enum ToBase : std::int32_t { ToBin = 0, ToHex = 1, ToOct = 2, ToDec = 3 };
     static constexpr std::int32_t kNoBase = -1;
 
+    // The three texts that report a failed request in the output field.
+    static constexpr const char* kErrore = "Errore";     // a character that is no digit
+    static constexpr const char* kNoSource = "0000";     // no source base (shown by target Dec)
+    static constexpr const char* kNoTarget = "Base !!!"; // no target base
+    static bool IsSentinel(const Text& output);
+
     CConversion();
 
     // Source dispatch, then target dispatch: reads m_strInput in base m_nFromBase and leaves the

@@ -22,6 +22,12 @@ public:
         return *this;
     }
 
+    // Building a text in place, e.g. while decoding: the storage is kept across Clear, so a
+    // text reused for many lines allocates only when a line is longer than any before.
+    void Clear() { m_chars.clear(); }
+    void Reserve(std::size_t length) { m_chars.reserve(length); }
+    void Append(char16_t character) { m_chars.push_back(character); }
+
     std::size_t Length() const { return m_chars.size(); }
     bool IsEmpty() const { return m_chars.empty(); }
     char16_t At(std::size_t position) const { return m_chars[position]; }

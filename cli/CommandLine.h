@@ -1,0 +1,38 @@
+#pragma once
+
+// numerello-convert's command line: the single request, the batch and the informational
+// options, over streams given by the caller (the process's own in main, memory in the tests,
+// the fuzz target and the benchmark). Every failure ends in one line on the error stream and a
+// non-zero status.
+
+#include "Streams.h"
+
+#include <span>
+#include <string_view>
+
+namespace cli {
+
+constexpr int kExitNumeral = 0;  // the output is a numeral (or every batch line was well formed)
+constexpr int kExitSentinel = 1; // the output is "Errore", "0000" or "Base !!!"
+constexpr int kExitUsage = 2;    // a usage error, or a malformed batch line
+constexpr int kExitIo = 3;       // the input could not be read or the output not written
+
+constexpr std::string_view kProgram = "numerello-convert";
+
+struct Streams {
+    ByteSource& in;
+    ByteSink& out;
+    ByteSink& err;
+};
+
+// args are the arguments after the program name.
+int RunCommandLine(std::span<const std::string_view> args, const Streams& streams);
+
+// --batch: FROM<TAB>TO<TAB>NUMERAL lines from the input, one output line for each, on one set of
+// conversion fields.
+int RunBatch(const Streams& streams);
+
+// Writes one line to the error stream; a failure there has nowhere to be told.
+void Report(ByteSink& err, std::string_view line);
+
+} // namespace cli

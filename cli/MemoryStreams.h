@@ -1,0 +1,87 @@
+#pragma once
+
+// Streams over memory, for the tests, the fuzz target and the benchmark: a source that hands out
+// its bytes in chunks of a given size, can fail after a given count and can act as a source that
+// waits for each chunk, and a sink that keeps
+// what it is given and can fail once it holds a given count.
+
+#include "Streams.h"
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes, std::size_t chunk = 1 << 16,
+                          std::size_t failAfter = std::string_view::npos, int error = EIO)
+        : m_bytes(bytes), m_chunk(chunk), m_failAfter(failAfter), m_error(error) {}
+
+    long Read(char* buffer, std::size_t size) override {
+        ++m_reads;
+        if (m_offset >= m_failAfter) {
+            errno = m_error;
+            return -1;
+        }
+        std::size_t count = std::min({size, m_chunk, m_bytes.size() - m_offset});
+        if (m_failAfter != std::string_view::npos)
+            count = std::min(count, m_failAfter - m_offset);
+        std::memcpy(buffer, m_bytes.data() + m_offset, count);
+        m_offset += count;
+        return static_cast<long>(count);
+    }
+
+    bool WouldWait() override { return m_waits; }
+    // Every read waits, as input typed or sent line by line does.
+    void WaitEachRead() { m_waits = true; }
+
+    std::size_t Offset() const { return m_offset; }
+    std::size_t Reads() const { return m_reads; }
+    void Rewind() { m_offset = 0; }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_failAfter;
+    int m_error;
+    std::size_t m_offset = 0;
+    std::size_t m_reads = 0;
+    bool m_waits = false;
+};
+
+class MemorySink final : public ByteSink {
+public:
+    explicit MemorySink(std::size_t capacity = std::string::npos, int error = ENOSPC)
+        : m_capacity(capacity), m_error(error) {}
+
+    bool WriteAll(std::string_view bytes) override {
+        ++m_writes;
+        if (m_discard) {
+            m_size += bytes.size();
+            return true;
+        }
+        if (bytes.size() > m_capacity - m_bytes.size()) {
+            m_bytes.append(bytes.substr(0, m_capacity - m_bytes.size()));
+            errno = m_error;
+            return false;
+        }
+        m_bytes.append(bytes);
+        return true;
+    }
+
+    // Counts bytes without keeping them, for long runs.
+    void Discard() { m_discard = true; }
+    const std::string& Bytes() const { return m_bytes; }
+    std::size_t Writes() const { return m_writes; }
+    std::size_t DiscardedSize() const { return m_size; }
+
+private:
+    std::size_t m_capacity;
+    int m_error;
+    std::string m_bytes;
+    std::size_t m_writes = 0;
+    std::size_t m_size = 0;
+    bool m_discard = false;
+};

@@ -1,0 +1,127 @@
+#include "Streams.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+long FdSource::Read(char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t count = ::read(m_fd, buffer, size);
+        if (count >= 0 || errno != EINTR)
+            return static_cast<long>(count);
+    }
+}
+
+bool FdSource::WouldWait() {
+    pollfd request{m_fd, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&request, 1, 0);
+        if (ready >= 0)
+            return ready == 0; // readable, at its end or failed: a read answers at once
+        if (errno != EINTR)
+            return false; // let the read itself report the problem
+    }
+}
+
+bool FdSink::WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(m_fd, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (count == 0) { // a write that makes no progress would loop forever
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+OutputBuffer::OutputBuffer(ByteSink& sink, std::size_t block) : m_sink(sink), m_block(block) {
+    m_pending.reserve(block + 256);
+}
+
+bool OutputBuffer::Flush() {
+    if (m_error != 0)
+        return false;
+    if (!m_pending.empty() && !m_sink.WriteAll(m_pending)) {
+        m_error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    m_pending.clear();
+    return true;
+}
+
+LineReader::LineReader(ByteSource& source, OutputBuffer* flushFirst, std::size_t maxLine,
+                       std::size_t block)
+    : m_source(source), m_flushFirst(flushFirst), m_maxLine(maxLine), m_block(block) {}
+
+bool LineReader::Refill() {
+    if (m_flushFirst != nullptr && m_source.WouldWait() && !m_flushFirst->Flush()) {
+        m_final = Status::kWriteError;
+        m_error = m_flushFirst->Error();
+        return false;
+    }
+    const long count = m_source.Read(m_block.data(), m_block.size());
+    if (count < 0) {
+        m_final = Status::kReadError;
+        m_error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    m_begin = 0;
+    m_end = static_cast<std::size_t>(count);
+    if (count == 0)
+        m_atEnd = true;
+    return true;
+}
+
+LineReader::Status LineReader::Next(std::string_view& line) {
+    if (m_error != 0)
+        return m_final;
+    m_partial.clear();
+    m_tooLong = false;
+    for (;;) {
+        const char* const begin = m_block.data() + m_begin;
+        const std::size_t available = m_end - m_begin;
+        const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
+        const std::size_t length =
+            newline != nullptr ? static_cast<std::size_t>(newline - begin) : available;
+        if (!m_tooLong && m_partial.size() + length > m_maxLine) {
+            m_tooLong = true;
+            m_partial.clear();
+        }
+        if (newline != nullptr) {
+            m_begin += length + 1;
+            if (m_tooLong)
+                return Status::kTooLong;
+            if (m_partial.empty()) {
+                line = std::string_view(begin, length);
+            } else {
+                m_partial.append(begin, length);
+                line = m_partial;
+            }
+            return Status::kLine;
+        }
+        if (!m_tooLong)
+            m_partial.append(begin, length);
+        const bool hadPart = m_tooLong || !m_partial.empty();
+        m_begin = m_end;
+        if (m_atEnd || !Refill()) {
+            if (m_error != 0)
+                return m_final;
+            // The end of the source: what was gathered is the last line.
+            if (m_tooLong)
+                return Status::kTooLong;
+            if (hadPart) {
+                line = m_partial;
+                m_atEnd = true;
+                return Status::kLine;
+            }
+            return Status::kEnd;
+        }
+    }
+}

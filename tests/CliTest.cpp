@@ -1,0 +1,235 @@
+// The command-line converter on memory streams: line splitting, the batch's failures and limits,
+// messages that are safe to print, and the argument rules.
+
+#include "cli/CommandLine.h"
+#include "cli/MemoryStreams.h"
+#include "cli/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome Batch(std::string_view input, std::size_t chunk = 1 << 16) {
+    MemorySource in(input, chunk);
+    MemorySink out;
+    MemorySink err;
+    Outcome run;
+    run.status = cli::RunBatch({in, out, err});
+    run.out = out.Bytes();
+    run.err = err.Bytes();
+    return run;
+}
+
+Outcome Command(std::vector<std::string_view> args) {
+    MemorySource in("");
+    MemorySink out;
+    MemorySink err;
+    Outcome run;
+    run.status = cli::RunCommandLine(args, {in, out, err});
+    run.out = out.Bytes();
+    run.err = err.Bytes();
+    return run;
+}
+
+std::vector<std::string> Lines(std::string_view input, std::size_t block, std::size_t maxLine,
+                               std::size_t chunk) {
+    MemorySource source(input, chunk);
+    LineReader reader(source, nullptr, maxLine, block);
+    std::vector<std::string> lines;
+    std::string_view line;
+    for (;;) {
+        const auto status = reader.Next(line);
+        if (status == LineReader::Status::kLine)
+            lines.emplace_back(line);
+        else if (status == LineReader::Status::kTooLong)
+            lines.emplace_back("<too long>");
+        else
+            break;
+    }
+    return lines;
+}
+
+TEST(LineReader, SplitsAtNewlinesAcrossBlocksAndSkipsLongLines) {
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty", "", {}},
+        {"one line without newline", "abc", {"abc"}},
+        {"empty lines", "\n\n", {"", ""}},
+        {"line across blocks", "0123456789abcdef\nx", {"0123456789abcdef", "x"}},
+        {"exactly the limit", std::string(20, 'a') + "\nb\n", {std::string(20, 'a'), "b"}},
+        {"one past the limit", std::string(21, 'a') + "\nb\n", {"<too long>", "b"}},
+        {"long last line", "b\n" + std::string(100, 'a'), {"b", "<too long>"}},
+        {"long line then more", std::string(100, 'a') + "\n\nc", {"<too long>", "", "c"}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
+            SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
+            EXPECT_EQ(Lines(c.input, 7, 20, chunk), c.lines);
+        }
+    }
+}
+
+TEST(Batch, ConvertsLinesAndReportsMalformedOnesInPrintableForm) {
+    const struct {
+        const char* name;
+        std::string input;
+        std::string out;
+        std::string err;
+        int status;
+    } cases[] = {
+        {"value carries over", "dec\tbin\t10.625\nnone\tbin\tx\n", "1010.101\n1010.101\n", "", 0},
+        {"one tab", "dec\tbin\n", "\n", "line 1: expected FROM<TAB>TO<TAB>NUMERAL\n", 2},
+        {"no tab", "bad line\ndec\tbin\t1\n", "\n1.0\n",
+         "line 1: expected FROM<TAB>TO<TAB>NUMERAL\n", 2},
+        {"escape sequence in a base name", "\x1b[31mx\tbin\t1\n", "\n",
+         "line 1: unknown source base '\\x1b[31mx' (use dec, hex, bin, oct or none)\n", 2},
+        {"invalid UTF-8 in a base name", "dec\t\xff\xc3\t1\n", "\n",
+         "line 1: unknown target base '\\xff\\xc3' (use bin, hex, oct, dec or none)\n", 2},
+        {"carriage return warned once", "dec\tbin\t1\r\ndec\tbin\t2\r\n", "Errore\nErrore\n",
+         "line 1 ends with a carriage return: the numeral includes it\n", 0},
+        {"byte-order mark on the first line", "\xEF\xBB\xBF" "dec\tbin\t10.625\n", "1010.101\n", "",
+         0},
+        {"byte-order mark on a later line", "dec\tbin\t1\n\xEF\xBB\xBF" "dec\tbin\t1\n", "1.0\n\n",
+         "line 2: unknown source base '\xEF\xBB\xBF" "dec' (use dec, hex, bin, oct or none)\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Batch(c.input, 2);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+TEST(Batch, LineOverTheLimitIsMalformedAndTheBatchGoesOn) {
+    const std::string input = "dec\tbin\t" + std::string(LineReader::kMaxLine, '1') + "\nhex\tdec\tFF.8\n";
+    const Outcome run = Batch(input);
+    EXPECT_EQ(run.out, "\n255.500000\n");
+    EXPECT_EQ(run.err, "line 1: longer than 1048576 bytes\n");
+    EXPECT_EQ(run.status, cli::kExitUsage);
+}
+
+TEST(Batch, ReadErrorAfterPartOfTheInputKeepsWhatWasConvertedAndFails) {
+    const std::string input = "dec\tbin\t10.625\nhex\tdec\tFF.8\ndec\tdec\t1\n";
+    MemorySource in(input, 1 << 16, input.find("dec\tdec"), EIO);
+    MemorySink out;
+    MemorySink err;
+    EXPECT_EQ(cli::RunBatch({in, out, err}), cli::kExitIo);
+    EXPECT_EQ(out.Bytes(), "1010.101\n255.500000\n");
+    EXPECT_EQ(err.Bytes(), "numerello-convert: cannot read the input: Input/output error\n");
+}
+
+TEST(Batch, StopsReadingAtTheFirstWriteError) {
+    std::string input;
+    for (int i = 0; i < 200000; ++i)
+        input += "oct\thex\t777.77\n";
+    MemorySource in(input, 4096);
+    MemorySink out(10, EPIPE);
+    MemorySink err;
+    EXPECT_EQ(cli::RunBatch({in, out, err}), cli::kExitIo);
+    EXPECT_EQ(err.Bytes(), "numerello-convert: cannot write the output: Broken pipe\n");
+    EXPECT_LT(in.Offset(), input.size() / 10);
+}
+
+TEST(Batch, WritesInLargeBlocksAndFlushesBeforeWaitingForInput) {
+    std::string input;
+    for (int i = 0; i < 100000; ++i)
+        input += "oct\thex\t777.77\n";
+    MemorySource in(input);
+    MemorySink out;
+    MemorySink err;
+    EXPECT_EQ(cli::RunBatch({in, out, err}), cli::kExitNumeral);
+    EXPECT_EQ(out.Bytes().size(), 100000 * 7U);
+    EXPECT_LE(out.Writes(), out.Bytes().size() / OutputBuffer::kBlock + 2);
+
+    // A source that yields one line a read, as a program that waits for each answer does: every
+    // answer is written before the next read.
+    MemorySource interactive("dec\tbin\t1\ndec\tbin\t2\ndec\tbin\t3\n", 10);
+    interactive.WaitEachRead();
+    MemorySink answers;
+    EXPECT_EQ(cli::RunBatch({interactive, answers, err}), cli::kExitNumeral);
+    EXPECT_EQ(answers.Bytes(), "1.0\n10.0\n11.0\n");
+    EXPECT_GE(answers.Writes(), 3U);
+}
+
+TEST(CommandLine, NamesTheArgumentThatIsWrong) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string message;
+    } cases[] = {
+        {{"--batch", "extra"}, "unexpected argument 'extra'"},
+        {{"--help", "x"}, "unexpected argument 'x'"},
+        {{"--version", "x"}, "unexpected argument 'x'"},
+        {{"dec", "bin", "--", "1", "2"}, "unexpected argument '2'"},
+        {{"dec", "bin", "1", "2"}, "unexpected argument '2'"},
+        {{"--foo"}, "unknown option '--foo'"},
+        {{"x\x1b]0;title\x07", "bin", "1"}, "unknown source base 'x\\x1b]0;title\\x07'"},
+        {{"dec", "bin"}, "missing NUMERAL"},
+        {{}, "missing FROM, TO and NUMERAL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome run = Command(c.args);
+        EXPECT_EQ(run.status, cli::kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
+TEST(CommandLine, SingleRequestAndItsStatus) {
+    EXPECT_EQ(Command({"dec", "bin", "--", "-5"}).out, "Errore\n");
+    EXPECT_EQ(Command({"dec", "bin", "--", "-5"}).status, cli::kExitSentinel);
+    EXPECT_EQ(Command({"dec", "bin", "--", "--"}).out, "Errore\n");
+    EXPECT_EQ(Command({"DEC", "Hex", "10.625"}).out, "A.A\n");
+    EXPECT_EQ(Command({"DEC", "Hex", "10.625"}).status, cli::kExitNumeral);
+}
+
+TEST(CommandLine, WriteFailureOfEveryModeIsReported) {
+    const std::vector<std::vector<std::string_view>> modes = {
+        {"dec", "bin", "10.625"}, {"--help"}, {"--version"}, {"--batch"}};
+    for (const auto& args : modes) {
+        SCOPED_TRACE(std::string(args[0]));
+        MemorySource in("dec\tbin\t1\n");
+        MemorySink out(0, ENOSPC);
+        MemorySink err;
+        EXPECT_EQ(cli::RunCommandLine(args, {in, out, err}), cli::kExitIo);
+        EXPECT_EQ(err.Bytes(), "numerello-convert: cannot write the output: No space left on device\n");
+    }
+}
+
+TEST(Printable, EscapesWhatCouldDriveATerminal) {
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"dec", "dec"},
+        {"\xC3\xA8 \xE2\x82\xAC", "\xC3\xA8 \xE2\x82\xAC"}, // è €
+        {"\x1b[2J", "\\x1b[2J"},
+        {"a\tb\rc\nd\\", "a\\tb\\rc\\nd\\\\"},
+        {"\x7f", "\\x7f"},
+        {"\xC2\x9B", "\\xc2\\x9b"},         // C1 control sequence introducer
+        {"\xE2\x80\xAE", "\\xe2\\x80\\xae"}, // right-to-left override
+        {"\xff\xc3", "\\xff\\xc3"},
+        {"\xE0\xA5" "1", "\\xe0\\xa51"},
+        {std::string("\0", 1), "\\x00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(Printable(c.bytes), c.shown);
+    }
+}
+
+} // namespace
