@@ -5,6 +5,8 @@
 #include "ModuleState.h"
 #include "WinApp.h"
 
+#include <string>
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
@@ -14,6 +16,24 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 INT_PTR CDialog::DoModal() {
+    const INT_PTR result = RunModal();
+    backend::DestroyDialogWindow(m_hWnd);
+    m_hWnd = nullptr;
+    m_controls.clear();
+    m_template.reset();
+    // Nothing may refer to a window that is gone, whichever way the run ended.
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        if (result == -1)
+            AfxGetModuleState().startFailure =
+                "the dialog template " + std::to_string(m_nIDTemplate) +
+                " in the executable's resources is missing or damaged";
+    }
+    return result;
+}
+
+INT_PTR CDialog::RunModal() {
     const auto bytes = AfxFindResource(ResourceType::kDialog, m_nIDTemplate);
     if (!bytes)
         return -1;
@@ -22,23 +42,12 @@ INT_PTR CDialog::DoModal() {
         return -1;
     m_hWnd = backend::CreateDialogWindow(*this, *m_template,
                                          m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
-    if (m_hWnd == nullptr) {
-        m_template.reset();
+    if (m_hWnd == nullptr)
         return -1;
-    }
     m_controls = backend::DialogControls(m_hWnd);
     if (SetUpDialog())
         FocusFirstTabStop();
-    const INT_PTR result = backend::RunModalLoop(m_hWnd);
-
-    backend::DestroyDialogWindow(m_hWnd);
-    m_hWnd = nullptr;
-    m_controls.clear();
-    m_template.reset();
-    // Nothing may refer to a window that is gone.
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this)
-        app->m_pMainWnd = nullptr;
-    return result;
+    return backend::RunModalLoop(m_hWnd);
 }
 
 BOOL CDialog::SetUpDialog() {

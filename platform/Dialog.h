@@ -17,7 +17,9 @@ public:
 
     // Creates the window and its controls from the template, calls SetUpDialog, runs until the
     // dialog ends, destroys the window and answers the end code; -1 when the template is
-    // missing or damaged or the window cannot be created.
+    // missing or damaged or the window cannot be created. However the run ends, the window is
+    // gone afterwards and the application's main-window reference no longer names this dialog;
+    // when the main dialog could not run, the framework tells why as the process ends.
     virtual INT_PTR DoModal();
     // Called once the window and its controls exist. The base runs the data update in the load
     // direction and answers TRUE, which puts the focus on the first tab-stop control.
@@ -48,6 +50,8 @@ protected:
     virtual void OnCancel();
 
 private:
+    // DoModal up to the end of the loop; DoModal's clean-up follows every exit.
+    INT_PTR RunModal();
     void FocusFirstTabStop();
 
     UINT m_nIDTemplate;

@@ -2,6 +2,18 @@
 
 #include "ByteReader.h"
 
+namespace {
+
+// What a screen can hold, in dialog units: a window or control beyond it is a damaged template
+// (a window of 32767 units would take gigabytes of pixels, one of size 0 is never shown).
+constexpr int kMaxUnits = 4096;
+
+bool PositionFits(int x, int y) {
+    return x >= -kMaxUnits && x <= kMaxUnits && y >= -kMaxUnits && y <= kMaxUnits;
+}
+
+} // namespace
+
 std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> bytes) {
     ByteReader reader(bytes);
     DialogTemplate dialog;
@@ -15,12 +27,17 @@ std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> b
     // The 0xFFFF form of the extended template is not read here.
     if (!reader.Ok() || (dialog.style & 0xFFFF0000U) == 0xFFFF0000U)
         return std::nullopt;
+    if (!PositionFits(dialog.x, dialog.y) || dialog.cx <= 0 || dialog.cx > kMaxUnits ||
+        dialog.cy <= 0 || dialog.cy > kMaxUnits)
+        return std::nullopt;
     dialog.menu = ReadResourceName(reader);
     dialog.windowClass = ReadResourceName(reader);
     dialog.caption = Text(reader.String16());
     if (dialog.style & DialogTemplate::kSetFont) {
         dialog.pointSize = reader.U16();
         dialog.typeface = Text(reader.String16());
+        if (dialog.pointSize < 1 || dialog.pointSize > DialogTemplate::kMaxPointSize)
+            return std::nullopt;
     }
     // Each item takes at least 18 bytes: a count that the bytes cannot hold is malformed, and
     // refusing it early keeps a corrupt count from reserving memory.
@@ -42,7 +59,8 @@ std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> b
         const std::uint16_t extra = reader.U16();
         const auto data = reader.Bytes(extra);
         item.creationData.assign(data.begin(), data.end());
-        if (!reader.Ok())
+        if (!reader.Ok() || !PositionFits(item.x, item.y) || item.cx < 0 || item.cx > kMaxUnits ||
+            item.cy < 0 || item.cy > kMaxUnits)
             return std::nullopt;
         dialog.items.push_back(std::move(item));
     }

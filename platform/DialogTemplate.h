@@ -4,7 +4,8 @@
 // count, position and size, menu, window class, caption, and the font record when the style
 // asks for one) and one item for each control (style, extended style, position, size, id,
 // class, text, creation data), each item aligned to four bytes. Malformed or truncated bytes
-// give no template at all.
+// give no template at all; so do a window size outside 1 to 4096 dialog units, a control size
+// outside 0 to 4096, a position beyond ±4096 and a point size outside 1 to 72.
 
 #include "ResourceFile.h"
 #include "Text.h"
@@ -32,6 +33,7 @@ struct DialogItemTemplate {
 
 struct DialogTemplate {
     static constexpr std::uint32_t kSetFont = 0x0040;
+    static constexpr std::uint16_t kMaxPointSize = 72;
 
     std::uint32_t style = 0;
     std::uint32_t extendedStyle = 0;

@@ -1,11 +1,16 @@
 // The process entry of a framework program: the four start values, then the framework's entry.
 // The command line is passed on as the start value it is; nothing in the program reads it.
 
+#include "ModuleState.h"
 #include "WinApp.h"
 
 #include <string>
 
 int main(int argc, char** argv) {
+    if (argc > 0 && argv[0] != nullptr) {
+        const std::string path = argv[0];
+        AfxGetModuleState().programName = path.substr(path.find_last_of('/') + 1);
+    }
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

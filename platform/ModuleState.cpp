@@ -5,7 +5,7 @@
 #include "IconImage.h"
 
 ModuleState& AfxGetModuleState() {
-    static ModuleState state{false, nullptr, ResourceFile(EmbeddedResourceBytes()), {}};
+    static ModuleState state{false, nullptr, ResourceFile(EmbeddedResourceBytes()), {}, {}, {}};
     return state;
 }
 

@@ -3,6 +3,8 @@
 #include "Backend.h"
 #include "ModuleState.h"
 
+#include <cstdio>
+
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
@@ -27,7 +29,20 @@ int CWinApp::Run() {
 }
 
 int CWinApp::ExitInstance() {
-    return 0;
+    ModuleState& state = AfxGetModuleState();
+    if (!state.startFailure)
+        return 0;
+    std::fprintf(stderr, "%s: %s\n", AfxGetAppName(), state.startFailure->c_str());
+    state.startFailure.reset();
+    return 1;
+}
+
+const char* AfxGetAppName() {
+    const CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->m_pszAppName != nullptr)
+        return app->m_pszAppName;
+    const std::string& name = AfxGetModuleState().programName;
+    return name.empty() ? "program" : name.c_str();
 }
 
 CWinApp* AfxGetApp() {

@@ -17,7 +17,8 @@ public:
     virtual BOOL StartApplication();
     // The message loop after a start that answered TRUE; answers the exit code.
     virtual int Run();
-    // Answers the exit code.
+    // Answers the exit code: 0, or 1 after one line on standard error when the main window
+    // could not run (its dialog template missing or damaged, or no window for it).
     virtual int ExitInstance();
 
     const char* m_pszAppName;
@@ -28,6 +29,9 @@ public:
 };
 
 CWinApp* AfxGetApp();
+// The name the program's messages begin with: the application's name when it has one, else the
+// executable's file name.
+const char* AfxGetAppName();
 
 // The framework's entry, with the four start values (instance, previous instance, command line,
 // show state); answers the process's exit code. The command line reaches neither the

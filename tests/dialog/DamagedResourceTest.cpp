@@ -4,11 +4,13 @@
 #include "DialogHarness.h"
 #include "platform/EmbeddedResources.h"
 #include "platform/ModuleState.h"
+#include "platform/WinApp.h"
 #include "ui/NumerelloDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,17 +38,41 @@ std::vector<std::uint8_t> Retyped(std::vector<std::uint8_t> bytes, std::uint8_t 
     return bytes;
 }
 
+// The module keeps a view of the bytes it is given: each test keeps its bytes alive in the
+// fixture until TearDown has put the embedded resources back.
 class DamagedResources : public testing::Test {
 protected:
+    void Use(std::vector<std::uint8_t> bytes) {
+        m_bytes = std::move(bytes);
+        AfxSetResources(m_bytes);
+    }
     void TearDown() override { AfxSetResources(EmbeddedResourceBytes()); }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
 };
 
+// An application object for the tests that look at the main-window reference.
+class CTestApp : public CWinApp {};
+
 TEST_F(DamagedResources, MissingTemplateFailsTheModalRun) {
-    const auto bytes = Retyped(Resources(), 5, 6);
-    AfxSetResources(bytes);
-    CNumerelloDlg dialog;
-    EXPECT_EQ(dialog.DoModal(), -1);
-    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    Use(Retyped(Resources(), 5, 6));
+    CTestApp app;
+    {
+        CNumerelloDlg dialog;
+        app.m_pMainWnd = &dialog;
+        EXPECT_EQ(dialog.DoModal(), -1);
+        EXPECT_EQ(dialog.m_hWnd, nullptr);
+        // The failed run clears the reference as a finished one does, and leaves the reason for
+        // the framework to tell as the process ends.
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.ExitInstance(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(AfxGetAppName()) +
+                  ": the dialog template 102 in the executable's resources is missing or damaged\n");
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST_F(DamagedResources, CorruptTemplateFailsTheModalRun) {
@@ -56,21 +82,20 @@ TEST_F(DamagedResources, CorruptTemplateFailsTheModalRun) {
     auto at = std::search(bytes.begin(), bytes.end(), std::begin(edit), std::end(edit));
     ASSERT_NE(at, bytes.end());
     at[2] = 0x85;
-    AfxSetResources(bytes);
+    Use(bytes);
     CNumerelloDlg unknownClass;
     EXPECT_EQ(unknownClass.DoModal(), -1);
 
     // Cut inside the template: the resource file ends before the dialog's data does.
     bytes = Resources();
     bytes.resize(bytes.size() / 2);
-    AfxSetResources(bytes);
+    Use(bytes);
     CNumerelloDlg truncated;
     EXPECT_EQ(truncated.DoModal(), -1);
 }
 
 TEST_F(DamagedResources, MissingIconGroupLeavesTheWindowWithoutIcon) {
-    const auto bytes = Retyped(Resources(), 14, 15);
-    AfxSetResources(bytes);
+    Use(Retyped(Resources(), 14, 15));
     CNumerelloDlg dialog;
     EXPECT_EQ(dialog.m_hIcon, nullptr);
     RunDialog(dialog, [&](DialogWindow& window) {

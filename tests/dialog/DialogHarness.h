@@ -25,7 +25,8 @@ inline DialogWindow* OpenDialogWindow() {
     return nullptr;
 }
 
-// Runs dialog.DoModal() with the steps inside its loop; answers the end code.
+// Runs dialog.DoModal() with the steps inside its loop; answers the end code. A dialog whose
+// window never opened fails the test: steps that never ran prove nothing.
 inline INT_PTR RunDialog(CDialog& dialog, const std::function<void(DialogWindow&)>& steps) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
@@ -38,8 +39,8 @@ inline INT_PTR RunDialog(CDialog& dialog, const std::function<void(DialogWindow&
             dialog.EndDialog(-2);
     });
     const INT_PTR result = dialog.DoModal();
-    if (!ran && result != -1)
-        ADD_FAILURE() << "the dialog ran without showing its window";
+    if (!ran)
+        ADD_FAILURE() << "the dialog never opened its window (DoModal answered " << result << ")";
     return result;
 }
 
