@@ -1,8 +1,10 @@
 // libFuzzer target: random 16-bit input text and base indices -1 to 3 through whole requests.
-// Every output must be a written numeral, a "%f" text or one of the three sentinels.
+// Every output must be a numeral of its target base (only that base's digits), a "%f" text or
+// one of the three sentinels, and a failed read must leave the value as it was.
 
 #include "convert/Conversion.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,12 +13,8 @@
 
 namespace {
 
-bool IsDigitOf(char16_t c, std::u16string_view digits) {
-    return digits.find(c) != std::u16string_view::npos;
-}
-
 // Integer digits without leading zeros ("0" alone for zero), ".", then minDecimals to
-// maxDecimals digits.
+// maxDecimals digits, every one of them from digits.
 bool IsNumeral(std::u16string_view text, std::u16string_view digits, std::size_t minDecimals,
                std::size_t maxDecimals) {
     const std::size_t point = text.find(u'.');
@@ -26,23 +24,38 @@ bool IsNumeral(std::u16string_view text, std::u16string_view digits, std::size_t
     const std::u16string_view fraction = text.substr(point + 1);
     if (integer.size() > 1 && integer[0] == u'0')
         return false;
-    for (char16_t c : integer)
-        if (!IsDigitOf(c, digits))
-            return false;
     if (fraction.size() < minDecimals || fraction.size() > maxDecimals)
         return false;
-    for (char16_t c : fraction)
-        if (!IsDigitOf(c, digits))
-            return false;
-    return true;
+    return integer.find_first_not_of(digits) == std::u16string_view::npos &&
+           fraction.find_first_not_of(digits) == std::u16string_view::npos;
+}
+
+std::u16string_view DigitsOf(std::int32_t target) {
+    switch (target) {
+    case CConversion::ToBin:
+        return u"01";
+    case CConversion::ToOct:
+        return u"01234567";
+    case CConversion::ToHex:
+        return u"0123456789ABCDEF";
+    default:
+        return u"0123456789";
+    }
 }
 
 void CheckOutput(const CConversion& fields) {
     const std::u16string_view out = fields.m_strOutput.View();
-    const bool sentinel = out == u"Errore" || out == u"0000" || out == u"Base !!!";
-    const bool fixed = fields.m_nToBase == CConversion::ToDec && IsNumeral(out, u"0123456789", 6, 6);
-    const bool written = IsNumeral(out, u"0123456789ABCDEF", 1, 15);
-    if (!sentinel && !fixed && !written)
+    const std::int32_t to = fields.m_nToBase;
+    bool good = false;
+    if (to < CConversion::ToBin || to > CConversion::ToDec)
+        good = out == u"Base !!!";
+    else if (out == u"Errore")
+        good = fields.m_strDecimal.View() == u"Errore";
+    else if (to == CConversion::ToDec)
+        good = out == u"0000" || IsNumeral(out, DigitsOf(to), 6, 6);
+    else
+        good = IsNumeral(out, DigitsOf(to), 1, 15);
+    if (!good)
         std::abort();
 }
 
@@ -58,8 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields.m_strInput = Text(input);
     fields.m_nFromBase = data[0] % 5 - 1;
     fields.m_nToBase = data[1] % 5 - 1;
+    const auto before = std::bit_cast<std::uint64_t>(fields.m_dValue);
     fields.Convert();
     CheckOutput(fields);
+    if (fields.m_strDecimal.View() == u"Errore" &&
+        std::bit_cast<std::uint64_t>(fields.m_dValue) != before)
+        std::abort();
     // A second request without source base writes whatever value the first one left.
     fields.m_nFromBase = CConversion::kNoBase;
     fields.m_nToBase = data[1] / 5 % 5 - 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs every test: the unit and process tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz target for a bounded time, and last
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, and last
 # the whole suite on the release build, whose ctest summary is the final line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,16 +17,22 @@ if ! ctest --preset sanitize -j "$jobs" >build/sanitize/ctest.log 2>&1; then
 fi
 grep 'tests passed' build/sanitize/ctest.log
 
-echo "== fuzzing whole requests for $fuzz_seconds s"
+echo "== fuzzing for $fuzz_seconds s in all"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" >/dev/null
-mkdir -p build/fuzz/corpus
-if ! build/fuzz/fuzz/fuzz_request -max_total_time="$fuzz_seconds" -max_len=4096 \
-    -print_final_stats=1 build/fuzz/corpus >build/fuzz/fuzz.log 2>&1; then
-    tail -n 60 build/fuzz/fuzz.log
-    exit 1
-fi
-grep -E '^stat::number_of_executed_units' build/fuzz/fuzz.log
+# The differential target, which can find wrong results, gets two shares of the time.
+for target in request:1 differential:2 resources:1 command_line:1; do
+    name=${target%%:*}
+    seconds=$((fuzz_seconds * ${target##*:} / 5))
+    [ "$seconds" -ge 1 ] || seconds=1
+    mkdir -p "build/fuzz/corpus/$name"
+    if ! "build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+        "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
+        tail -n 60 "build/fuzz/$name.log"
+        exit 1
+    fi
+    echo "fuzz_$name: $(grep -E '^stat::number_of_executed_units' "build/fuzz/$name.log" | awk '{print $2}') runs in $seconds s"
+done
 
 echo "== release build and tests"
 cmake --preset default >/dev/null

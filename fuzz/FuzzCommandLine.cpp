@@ -1,0 +1,86 @@
+// libFuzzer target: numerello-convert's own parsing on memory streams. The first byte picks the
+// form: a batch (the rest is standard input) or a command line (the rest, split at zero bytes,
+// is the argument list). Each input line gives exactly one output line; a message is one line
+// with no control character in it; the status is one of the documented ones and agrees with
+// the output; and UTF-8 decoding is stable under a round trip.
+
+#include "cli/CommandLine.h"
+#include "cli/MemoryStreams.h"
+#include "cli/Utf8.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Messages are whole lines of printable text: no byte below 0x20 but the newline, no DEL.
+void CheckMessages(const std::string& err) {
+    if (!err.empty() && err.back() != '\n')
+        std::abort();
+    for (char c : err) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F)
+            std::abort();
+    }
+}
+
+std::size_t LineCount(std::string_view bytes) {
+    const auto newlines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    return newlines + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
+void CheckUtf8(std::string_view bytes) {
+    const Text once = DecodeUtf8(bytes);
+    const std::string encoded = EncodeUtf8(once);
+    if (DecodeUtf8(encoded).View() != once.View())
+        std::abort();
+    if (once.Length() > bytes.size())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1)
+        return 0;
+    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    CheckUtf8(rest);
+    MemorySink out;
+    MemorySink err;
+    if (data[0] % 2 == 0) {
+        MemorySource in(rest, 1 + data[0] % 61);
+        const int status = cli::RunBatch({in, out, err});
+        if (status != cli::kExitNumeral && status != cli::kExitUsage)
+            std::abort();
+        if (LineCount(out.Bytes()) != LineCount(rest) || (status == cli::kExitNumeral) != err.Bytes().empty())
+            if (!(status == cli::kExitNumeral && err.Bytes().find("carriage return") != std::string::npos))
+                std::abort();
+        CheckMessages(err.Bytes());
+        return 0;
+    }
+    std::vector<std::string_view> args;
+    std::size_t start = 0;
+    while (start <= rest.size() && args.size() < 8) {
+        const std::size_t end = std::min(rest.find('\0', start), rest.size());
+        args.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    MemorySource in("dec\tbin\t1\n");
+    const int status = cli::RunCommandLine(args, {in, out, err});
+    CheckMessages(err.Bytes());
+    const std::size_t lines = LineCount(out.Bytes());
+    const bool batch = !args.empty() && args[0] == "--batch";
+    const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
+    if (status == cli::kExitUsage && !batch && (!out.Bytes().empty() || LineCount(err.Bytes()) != 1))
+        std::abort();
+    if ((status == cli::kExitNumeral || status == cli::kExitSentinel) && !help && lines != 1)
+        std::abort();
+    if (status == cli::kExitIo || status < 0 || status > cli::kExitIo)
+        std::abort(); // memory streams never fail
+    return 0;
+}
