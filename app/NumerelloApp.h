@@ -2,7 +2,7 @@
 
 // The application: it runs the main dialog once, modally, and lets the process end.
 
-#include "platform/WinApp.h"
+#include "platform/framework/WinApp.h"
 
 class CNumerelloApp : public CWinApp {
 public:

@@ -3,7 +3,7 @@
 // UTF-8 in and out of the program's 16-bit texts, for the command line and standard streams, and
 // the escaped form in which bytes from the input may appear in a message.
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "Conversion.h"
 
-#include "platform/Numbers.h"
+#include "platform/text/Numbers.h"
 
 #include <array>
 #include <bit>

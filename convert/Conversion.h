@@ -4,7 +4,7 @@
 // writers, and the request that runs one reader and one writer on the fields. It touches no
 // window; the dialog fills the input fields from its controls and shows the output field.
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 // dialog template and as an icon image, and every icon group loaded. Every span handed out must
 // lie inside the input, and every decoded image and template must hold what it says it holds.
 
-#include "platform/ByteReader.h"
-#include "platform/DialogTemplate.h"
-#include "platform/IconImage.h"
-#include "platform/ResourceFile.h"
+#include "platform/resources/ByteReader.h"
+#include "platform/resources/DialogTemplate.h"
+#include "platform/resources/IconImage.h"
+#include "platform/resources/ResourceFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "ConversionTesting.h"
-#include "platform/DialogTemplate.h"
-#include "platform/EmbeddedResources.h"
-#include "platform/IconImage.h"
-#include "platform/ResourceFile.h"
+#include "platform/resources/DialogTemplate.h"
+#include "platform/resources/EmbeddedResourceBytes.h"
+#include "platform/resources/IconImage.h"
+#include "platform/resources/ResourceFile.h"
 #include "res/resource.h"
 
 #include <gtest/gtest.h>

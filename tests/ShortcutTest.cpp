@@ -4,7 +4,7 @@
 // run the plain steps beside the engine on random numerals and values.
 
 #include "ConversionTesting.h"
-#include "platform/Numbers.h"
+#include "platform/text/Numbers.h"
 
 #include <gtest/gtest.h>
 

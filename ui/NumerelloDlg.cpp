@@ -1,7 +1,7 @@
 #include "NumerelloDlg.h"
 
-#include "platform/DataExchange.h"
-#include "platform/ModuleState.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/framework/ModuleState.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(CNumerelloDlg, CDialog)

@@ -4,7 +4,7 @@
 // its controls, and runs a conversion when "Converti" is clicked.
 
 #include "convert/Conversion.h"
-#include "platform/Dialog.h"
+#include "platform/framework/Dialog.h"
 
 // The dialog is a conversion as well as a dialog: inheriting CConversion makes the conversion
 // fields, readers and writers the dialog's own members, which the data exchange binds to the

@@ -5,8 +5,8 @@
 #include "QtBackend.h"
 
 #include "QtControls.h"
-#include "platform/Backend.h"
-#include "platform/Wnd.h"
+#include "platform/framework/Backend.h"
+#include "platform/framework/Wnd.h"
 
 #include <QApplication>
 #include <QButtonGroup>

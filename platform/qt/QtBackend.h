@@ -3,8 +3,8 @@
 // The Qt side of the framework's dialog: the window that stands for a dialog template, its
 // layout in dialog units, and the handles that the framework passes around.
 
-#include "platform/Afx.h"
-#include "platform/DialogTemplate.h"
+#include "platform/framework/Afx.h"
+#include "platform/resources/DialogTemplate.h"
 
 #include <QFont>
 #include <QPointer>

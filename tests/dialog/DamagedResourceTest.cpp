@@ -2,9 +2,9 @@
 // and a missing icon group leaves the window without an icon.
 
 #include "DialogHarness.h"
-#include "platform/EmbeddedResources.h"
-#include "platform/ModuleState.h"
-#include "platform/WinApp.h"
+#include "platform/resources/EmbeddedResourceBytes.h"
+#include "platform/framework/ModuleState.h"
+#include "platform/framework/WinApp.h"
 #include "ui/NumerelloDlg.h"
 
 #include <gtest/gtest.h>

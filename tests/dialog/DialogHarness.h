@@ -3,7 +3,7 @@
 // Runs the real modal dialog from a test: the steps run inside the dialog's own modal loop, on
 // the window the framework created, and the harness ends the dialog if the steps did not.
 
-#include "platform/Dialog.h"
+#include "platform/framework/Dialog.h"
 #include "platform/qt/QtBackend.h"
 #include "res/resource.h"
 

@@ -2,7 +2,7 @@
 // framework created from the embedded template.
 
 #include "DialogHarness.h"
-#include "platform/ModuleState.h"
+#include "platform/framework/ModuleState.h"
 #include "ui/NumerelloDlg.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A program built like numerello, with an application class of its own that reports each step
 // of the process's start and end on standard output, for order_test.sh to compare.
 
-#include "platform/Dialog.h"
-#include "platform/WinApp.h"
+#include "platform/framework/Dialog.h"
+#include "platform/framework/WinApp.h"
 #include "res/resource.h"
 
 #include <QTimer>

@@ -3,7 +3,7 @@
 // A modal dialog built from a dialog template resource: the modal run, the base set-up, and the
 // OK and cancel commands, which end the run through the dialog's own message map.
 
-#include "DialogTemplate.h"
+#include "platform/resources/DialogTemplate.h"
 #include "Wnd.h"
 
 #include <optional>

@@ -8,7 +8,7 @@
 // outside 0 to 4096, a position beyond ±4096 and a point size outside 1 to 72.
 
 #include "ResourceFile.h"
-#include "Text.h"
+#include "platform/text/Text.h"
 
 #include <cstdint>
 #include <optional>

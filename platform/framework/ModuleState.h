@@ -5,7 +5,7 @@
 // is constructed, whatever the order of static initialisation across files, and outlives it.
 
 #include "Afx.h"
-#include "ResourceFile.h"
+#include "platform/resources/ResourceFile.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 // and the radio exchange of a group of radio buttons.
 
 #include "Afx.h"
-#include "Text.h"
+#include "platform/text/Text.h"
 
 #include <cstdint>
 

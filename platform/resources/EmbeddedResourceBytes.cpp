@@ -1,4 +1,4 @@
-#include "EmbeddedResources.h"
+#include "EmbeddedResourceBytes.h"
 
 // The two symbols around the resource bytes come from the resources object. Weak, so that
 // programs and tests without it link and simply find no resources.

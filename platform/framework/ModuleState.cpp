@@ -1,8 +1,8 @@
 #include "ModuleState.h"
 
 #include "Backend.h"
-#include "EmbeddedResources.h"
-#include "IconImage.h"
+#include "platform/resources/EmbeddedResourceBytes.h"
+#include "platform/resources/IconImage.h"
 
 ModuleState& AfxGetModuleState() {
     static ModuleState state{false, nullptr, ResourceFile(EmbeddedResourceBytes()), {}, {}, {}};

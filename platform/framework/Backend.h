@@ -5,9 +5,9 @@
 // nothing here names a toolkit type.
 
 #include "Afx.h"
-#include "DialogTemplate.h"
-#include "IconImage.h"
-#include "Text.h"
+#include "platform/resources/DialogTemplate.h"
+#include "platform/resources/IconImage.h"
+#include "platform/text/Text.h"
 
 #include <vector>
 
