@@ -5,7 +5,10 @@
 BEGIN_MESSAGE_MAP(CNumerelloApp, CWinApp)
 END_MESSAGE_MAP()
 
-CNumerelloApp::CNumerelloApp() : CWinApp(nullptr) {}
+CNumerelloApp::CNumerelloApp() : CWinApp(nullptr) {
+    m_pszDesktopId = "it.numerello.Numerello";
+    m_pszNoDisplayHint = "numerello-convert converts on the command line without one";
+}
 
 BOOL CNumerelloApp::StartApplication() {
     CNumerelloDlg dlg;

@@ -21,6 +21,9 @@ void CNumerelloDlg::ExchangeData(CDataExchange* pDX) {
 
 BOOL CNumerelloDlg::SetUpDialog() {
     CDialog::SetUpDialog();
+    // The edit boxes have no label of their own: these are the names a screen reader announces.
+    SetControlAccessibleName(IDC_INPUT, "Numero da convertire");
+    SetControlAccessibleName(IDC_OUTPUT, "Risultato");
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     CenterWindow(nullptr);

@@ -15,9 +15,17 @@ class CWnd;
 
 namespace backend {
 
+// What the toolkit is told of the program; the application's own words reach the backend only
+// through here and through the operations below.
+struct ToolkitIdentity {
+    const char* programName = "";    // the executable's name: the start of every message
+    const char* desktopId = nullptr; // the launcher's id (the Wayland app id), when there is one
+    const char* noDisplayHint = nullptr; // added to the message when no display can be opened
+};
+
 // Prepares the toolkit for windows. The user's command line never reaches it. False, with one
 // line on standard error, when no display can be opened.
-bool InitializeToolkit();
+bool InitializeToolkit(const ToolkitIdentity& identity);
 // Ends what InitializeToolkit began, before static destruction.
 void ShutdownToolkit();
 
@@ -40,6 +48,9 @@ void SetButtonChecked(HWND button, bool checked);
 void SetFocus(HWND window);
 void CenterOnScreen(HWND window);
 void SetWindowIcon(HWND window, HICON icon, bool large);
+// The name and description that assistive technologies announce for a control.
+void SetAccessibleName(HWND window, const Text& name);
+void SetAccessibleDescription(HWND window, const Text& description);
 
 // An icon made of the given images; it lives until the process ends. Null for no images.
 HICON CreateIcon(const std::vector<IconBitmap>& images);

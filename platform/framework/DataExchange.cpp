@@ -23,10 +23,9 @@ void ExchangeRadio(CDataExchange* pDX, int nIDC, std::int32_t& value) {
     if (pDX->m_bSaveAndValidate)
         value = -1;
     std::int32_t number = 0;
-    for (std::size_t i = first; i < dialog.ControlCount(); ++i) {
+    const std::size_t end = GroupAround(dialog.ControlTemplates(), first).second;
+    for (std::size_t i = first; i < end; ++i) {
         const DialogItemTemplate& item = dialog.ControlTemplate(i);
-        if (i != first && (item.style & WS_GROUP))
-            break;
         if (!IsRadioButton(item))
             continue; // the group box of a group takes no number
         HWND button = dialog.ControlHandle(i);

@@ -87,6 +87,16 @@ HWND CDialog::GetDlgItem(int nID) const {
     return nullptr;
 }
 
+void CDialog::SetControlAccessibleName(int nID, const Text& name) {
+    if (HWND control = GetDlgItem(nID))
+        backend::SetAccessibleName(control, name);
+}
+
+void CDialog::SetControlAccessibleDescription(int nID, const Text& description) {
+    if (HWND control = GetDlgItem(nID))
+        backend::SetAccessibleDescription(control, description);
+}
+
 void CDialog::OnOK() {
     if (!UpdateData(TRUE))
         return;

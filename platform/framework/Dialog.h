@@ -7,6 +7,7 @@
 #include "Wnd.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 class CDataExchange;
@@ -33,12 +34,20 @@ public:
     virtual void ExchangeData(CDataExchange* pDX);
     // The control with this id, or null.
     HWND GetDlgItem(int nID) const;
+    // What assistive technologies announce for a control: a name where the control has no text
+    // of its own, a description for what a listener should know besides.
+    void SetControlAccessibleName(int nID, const Text& name);
+    void SetControlAccessibleDescription(int nID, const Text& description);
 
     // The controls of the running dialog, in template order.
     std::size_t ControlCount() const { return m_controls.size(); }
     HWND ControlHandle(std::size_t index) const { return m_controls[index]; }
     const DialogItemTemplate& ControlTemplate(std::size_t index) const {
         return m_template->items[index];
+    }
+    std::span<const DialogItemTemplate> ControlTemplates() const {
+        return m_template ? std::span<const DialogItemTemplate>(m_template->items)
+                          : std::span<const DialogItemTemplate>();
     }
 
     DECLARE_MESSAGE_MAP()

@@ -41,6 +41,8 @@ const char* AfxGetAppName() {
     const CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pszAppName != nullptr)
         return app->m_pszAppName;
+    if (app != nullptr && app->m_pszExeName != nullptr)
+        return app->m_pszExeName;
     const std::string& name = AfxGetModuleState().programName;
     return name.empty() ? "program" : name.c_str();
 }
@@ -51,7 +53,16 @@ CWinApp* AfxGetApp() {
 
 int FrameworkMain(HINSTANCE, HINSTANCE, char*, int) {
     CWinApp* app = AfxGetApp();
-    if (app == nullptr || !backend::InitializeToolkit())
+    if (app == nullptr)
+        return 1;
+    const std::string& exeName = AfxGetModuleState().programName;
+    if (app->m_pszExeName == nullptr && !exeName.empty())
+        app->m_pszExeName = exeName.c_str();
+    backend::ToolkitIdentity identity;
+    identity.programName = AfxGetAppName();
+    identity.desktopId = app->m_pszDesktopId;
+    identity.noDisplayHint = app->m_pszNoDisplayHint;
+    if (!backend::InitializeToolkit(identity))
         return 1;
     const int exitCode = app->StartApplication() ? app->Run() : app->ExitInstance();
     backend::ShutdownToolkit();

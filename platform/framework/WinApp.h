@@ -22,6 +22,13 @@ public:
     virtual int ExitInstance();
 
     const char* m_pszAppName;
+    // The executable's file name, set by the framework's entry.
+    const char* m_pszExeName = nullptr;
+    // The launcher's id (it.example.Program), which desktops match windows against; none by
+    // default.
+    const char* m_pszDesktopId = nullptr;
+    // Added to the message that no display can be opened, e.g. where to turn instead.
+    const char* m_pszNoDisplayHint = nullptr;
     // The main window: set by the application, cleared when that window is destroyed.
     CWnd* m_pMainWnd = nullptr;
 

@@ -89,3 +89,15 @@ bool IsRadioButton(const DialogItemTemplate& item) {
     const std::uint32_t kind = item.style & 0xF;
     return IsClass(item.windowClass, ControlClass::kButton) && (kind == 0x4 || kind == 0x9);
 }
+
+std::pair<std::size_t, std::size_t> GroupAround(std::span<const DialogItemTemplate> items,
+                                                std::size_t index) {
+    constexpr std::uint32_t kGroup = 0x00020000; // the group-start flag
+    std::size_t first = index;
+    while (first > 0 && !(items[first].style & kGroup))
+        --first;
+    std::size_t end = index + 1;
+    while (end < items.size() && !(items[end].style & kGroup))
+        ++end;
+    return {first, end};
+}

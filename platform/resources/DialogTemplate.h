@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace ControlClass {
@@ -53,3 +54,9 @@ std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> b
 bool IsClass(const ResourceName& windowClass, std::uint16_t atom);
 // A button whose kind is a radio button (auto or not).
 bool IsRadioButton(const DialogItemTemplate& item);
+
+// The group around the control at index, [first, end) in template order: a group starts at a
+// control with the group-start flag (or the first control) and runs to the next control that
+// has it. Radio groups, arrow keys and the radio exchange all follow this rule.
+std::pair<std::size_t, std::size_t> GroupAround(std::span<const DialogItemTemplate> items,
+                                                std::size_t index);

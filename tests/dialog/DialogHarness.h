@@ -4,7 +4,8 @@
 // the window the framework created, and the harness ends the dialog if the steps did not.
 
 #include "platform/framework/Dialog.h"
-#include "platform/qt/QtBackend.h"
+#include "platform/qt/DialogWindow.h"
+#include "platform/qt/Handles.h"
 #include "res/resource.h"
 
 #include <QApplication>

@@ -323,22 +323,38 @@ TEST(Dialog, AHundredThousandPastedCharactersConvert) {
     });
 }
 
-TEST(Dialog, EveryControlHasAnAccessibleNameAndRole) {
+// What a screen reader announces for each control: the edit boxes by the names the dialog gives
+// them, the buttons and texts by their own text; the empty static is not announced.
+TEST(Dialog, EveryControlHasItsAccessibleNameAndRole) {
     CNumerelloDlg dialog;
     RunDialog(dialog, [&](DialogWindow&) {
-        const QAccessible::Role roles[] = {
-            QAccessible::EditableText, QAccessible::EditableText, QAccessible::Button,
-            QAccessible::RadioButton,  QAccessible::RadioButton,  QAccessible::RadioButton,
-            QAccessible::RadioButton,  QAccessible::RadioButton,  QAccessible::RadioButton,
-            QAccessible::RadioButton,  QAccessible::RadioButton,  QAccessible::Grouping,
-            QAccessible::StaticText,   QAccessible::StaticText};
-        ASSERT_EQ(dialog.ControlCount(), std::size(roles));
+        const struct {
+            QAccessible::Role role;
+            const char* name;
+        } expected[] = {
+            {QAccessible::EditableText, "Numero da convertire"},
+            {QAccessible::EditableText, "Risultato"},
+            {QAccessible::Button, "Converti"},
+            {QAccessible::RadioButton, "Bin"},
+            {QAccessible::RadioButton, "Hex"},
+            {QAccessible::RadioButton, "Oct"},
+            {QAccessible::RadioButton, "Dec"},
+            {QAccessible::RadioButton, "Dec"},
+            {QAccessible::RadioButton, "Hex"},
+            {QAccessible::RadioButton, "Bin"},
+            {QAccessible::RadioButton, "Oct"},
+            {QAccessible::Grouping, "Numerello Bin - Dec - Hex - Oct"},
+            {QAccessible::StaticText, ""},
+            {QAccessible::StaticText, "Contatti: numerello@example.org"},
+        };
+        ASSERT_EQ(dialog.ControlCount(), std::size(expected));
         for (std::size_t i = 0; i < dialog.ControlCount(); ++i) {
+            SCOPED_TRACE("control " + std::to_string(i + 1));
             QAccessibleInterface* a =
                 QAccessible::queryAccessibleInterface(FromHandle(dialog.ControlHandle(i)));
-            ASSERT_NE(a, nullptr) << i;
-            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << "control " << i + 1;
-            EXPECT_EQ(a->role(), roles[i]) << "control " << i + 1;
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->text(QAccessible::Name), QString(expected[i].name));
+            EXPECT_EQ(a->role(), expected[i].role);
         }
     });
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+// The window that stands for a dialog template on Qt: its controls in template order, laid out
+// in dialog units; it routes clicks and the keyboard to the owner as commands, walks the tab
+// stops and radio groups itself, keeps each radio group exclusive, and runs the modal loop.
+
+#include "DialogUnits.h"
+#include "platform/framework/Afx.h"
+#include "platform/resources/DialogTemplate.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+class CWnd;
+class QButtonGroup;
+class QEventLoop;
+class QKeyEvent;
+
+class DialogWindow : public QWidget {
+public:
+    DialogWindow(CWnd& owner, const DialogTemplate& dialog);
+
+    // Creates the controls; false when one has a class that the backend does not know.
+    bool Build(const DialogTemplate& dialog);
+    std::vector<HWND> Handles() const;
+    const DialogUnits& Units() const { return m_units; }
+
+    INT_PTR RunModal();
+    void EndModal(INT_PTR result);
+    bool Ended() const { return m_ended; }
+    void CenterOnScreen();
+    void SetIcon(HICON icon, bool large);
+    void SetPendingFocus(QWidget* widget);
+
+    // Sends a command (a click, OK, cancel) to the owner as the framework's command message.
+    void SendCommand(UINT id, UINT code, QWidget* from);
+    // Unchecks every other radio button of the template group of checked.
+    void ClearGroupOf(QWidget* checked);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int IndexOf(const QWidget* widget) const;
+    bool CanFocus(std::size_t index) const;
+    void MoveTab(bool forward);
+    void MoveInGroup(std::size_t index, bool forward);
+    bool HandleKey(QKeyEvent* event);
+
+    CWnd& m_owner;
+    std::uint32_t m_style;
+    DialogUnits m_units;
+    std::vector<DialogItemTemplate> m_items;
+    std::vector<QWidget*> m_controls; // in template order, as m_items
+    std::map<std::size_t, QButtonGroup*> m_radioGroups; // by the index of the group's first control
+    QEventLoop* m_loop = nullptr;
+    INT_PTR m_result = -1;
+    bool m_ended = false;
+    bool m_centred = false;
+    QPointer<QWidget> m_pendingFocus;
+    HICON m_largeIcon = nullptr;
+    HICON m_smallIcon = nullptr;
+};
