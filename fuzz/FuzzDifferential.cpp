@@ -3,7 +3,8 @@
 // sum with one power per place for every reader, the integer part written by exact long division
 // of its integer value and the fraction by repeated multiplication by the base, and "%f" from
 // the C library's snprintf in the C locale. The first difference in the value, the decimal text
-// or the output aborts.
+// or the output aborts. The sentinels are spelled here again on purpose: the reference shares
+// nothing with the engine.
 
 #include "convert/Conversion.h"
 

@@ -44,15 +44,18 @@ std::u16string_view DigitsOf(std::int32_t target) {
 }
 
 void CheckOutput(const CConversion& fields) {
+    static const Text errore(CConversion::kErrore);
+    static const Text noSource(CConversion::kNoSource);
+    static const Text noTarget(CConversion::kNoTarget);
     const std::u16string_view out = fields.m_strOutput.View();
     const std::int32_t to = fields.m_nToBase;
     bool good = false;
     if (to < CConversion::ToBin || to > CConversion::ToDec)
-        good = out == u"Base !!!";
-    else if (out == u"Errore")
-        good = fields.m_strDecimal.View() == u"Errore";
+        good = out == noTarget.View();
+    else if (out == errore.View())
+        good = fields.m_strDecimal == errore;
     else if (to == CConversion::ToDec)
-        good = out == u"0000" || IsNumeral(out, DigitsOf(to), 6, 6);
+        good = out == noSource.View() || IsNumeral(out, DigitsOf(to), 6, 6);
     else
         good = IsNumeral(out, DigitsOf(to), 1, 15);
     if (!good)
@@ -74,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = std::bit_cast<std::uint64_t>(fields.m_dValue);
     fields.Convert();
     CheckOutput(fields);
-    if (fields.m_strDecimal.View() == u"Errore" &&
+    if (fields.m_strDecimal == Text(CConversion::kErrore) &&
         std::bit_cast<std::uint64_t>(fields.m_dValue) != before)
         std::abort();
     // A second request without source base writes whatever value the first one left.

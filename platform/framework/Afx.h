@@ -15,12 +15,13 @@ using INT_PTR = std::intptr_t;
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
 
-struct HWND__;
-using HWND = HWND__*;
-struct HICON__;
-using HICON = HICON__*;
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;
+// Distinct incomplete types, so that a window handle is never taken for an icon handle.
+struct WindowHandle;
+using HWND = WindowHandle*;
+struct IconHandle;
+using HICON = IconHandle*;
+struct InstanceHandle;
+using HINSTANCE = InstanceHandle*;
 
 // Messages and notification codes.
 constexpr UINT WM_SETICON = 0x0080;

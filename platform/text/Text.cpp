@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <system_error>
 
@@ -107,8 +108,10 @@ void AppendFixed6(std::u16string& out, double value) {
 
 void Text::Format(const char16_t* format, double value) {
     // A format taken from this very text must survive the clear below.
+    // std::less orders any two pointers, even into unrelated objects, where < would not.
     const std::u16string_view own = m_chars;
-    if (format >= own.data() && format < own.data() + own.size()) {
+    const std::less<const char16_t*> before;
+    if (!before(format, own.data()) && before(format, own.data() + own.size())) {
         const std::u16string copy(format);
         Format(copy.c_str(), value);
         return;

@@ -22,51 +22,55 @@ QString Output(CNumerelloDlg& dialog) {
     return Control<QLineEdit>(dialog, IDC_OUTPUT)->text();
 }
 
-struct RequestCase {
-    const char* input;
-    int from; // control id, or 0 for no button
-    int to;
-    const char* output;
-};
-
-TEST(Dialog, WholeRequestsThroughTheControls) {
-    const RequestCase cases[] = {
-        {"10.625", IDC_FROM_DEC, IDC_TO_BIN, "1010.101"},
-        {"10.625", IDC_FROM_DEC, IDC_TO_HEX, "A.A"},
-        {"10.625", IDC_FROM_DEC, IDC_TO_OCT, "12.5"},
-        {"10.625", IDC_FROM_DEC, IDC_TO_DEC, "10.625000"},
-        {"0.1", IDC_FROM_DEC, IDC_TO_BIN, "0.000110011001100"},
-        {"0.3", IDC_FROM_DEC, IDC_TO_HEX, "0.4CCCCCCCCCCCD"},
-        {"0.1234567", IDC_FROM_DEC, IDC_TO_DEC, "0.123457"},
-        {"FF.8", IDC_FROM_HEX, IDC_TO_DEC, "255.500000"},
-        {"ff.8", IDC_FROM_HEX, IDC_TO_HEX, "FF.8"},
-        {"1e5", IDC_FROM_HEX, IDC_TO_DEC, "485.000000"},
-        {"17.4", IDC_FROM_OCT, IDC_TO_BIN, "1111.1"},
-        {"255", IDC_FROM_DEC, IDC_TO_HEX, "FF.0"},
-        {"0.000001", IDC_FROM_HEX, IDC_TO_HEX, "0.0"},
-        {"", IDC_FROM_DEC, IDC_TO_BIN, "0.0"},
-        {"", IDC_FROM_DEC, IDC_TO_DEC, "0.000000"},
-        {"12G", IDC_FROM_HEX, IDC_TO_OCT, "Errore"},
-        {"102", IDC_FROM_BIN, IDC_TO_DEC, "Errore"},
-        {"-5", IDC_FROM_DEC, IDC_TO_BIN, "Errore"},
-        {"1e5", IDC_FROM_DEC, IDC_TO_HEX, "Errore"},
-        {"12G", IDC_FROM_HEX, 0, "Base !!!"},
-        {"42", 0, IDC_TO_DEC, "0000"},
-        {"42", 0, 0, "Base !!!"},
-        {"42", 0, IDC_TO_BIN, "0.0"},
+// The engine's tables hold the conversions; here each route through the controls: every radio
+// button yields its index, "Converti" runs one request on what the controls hold, and the three
+// sentinels reach the output box.
+TEST(Dialog, EachRadioButtonYieldsItsIndex) {
+    const struct {
+        int id;
+        bool source;
+        std::int32_t index;
+    } buttons[] = {
+        {IDC_FROM_DEC, true, 0}, {IDC_FROM_HEX, true, 1}, {IDC_FROM_BIN, true, 2},
+        {IDC_FROM_OCT, true, 3}, {IDC_TO_BIN, false, 0},  {IDC_TO_HEX, false, 1},
+        {IDC_TO_OCT, false, 2},  {IDC_TO_DEC, false, 3},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.input) + " " + std::to_string(c.from) + " " +
-                     std::to_string(c.to));
+    for (const auto& b : buttons) {
+        SCOPED_TRACE("button " + std::to_string(b.id));
         CNumerelloDlg dialog;
         RunDialog(dialog, [&](DialogWindow&) {
-            QTest::keyClicks(Control(dialog, IDC_INPUT), c.input);
-            if (c.from != 0)
-                ClickFarEdge(Control(dialog, c.from));
-            if (c.to != 0)
-                ClickFarEdge(Control(dialog, c.to));
+            ClickFarEdge(Control(dialog, b.id));
             QTest::mouseClick(Control(dialog, IDC_CONVERTI), Qt::LeftButton);
-            EXPECT_EQ(Output(dialog).toStdString(), c.output);
+            EXPECT_EQ(b.source ? dialog.m_nFromBase : dialog.m_nToBase, b.index);
+            EXPECT_EQ(b.source ? dialog.m_nToBase : dialog.m_nFromBase, -1);
+        });
+    }
+}
+
+TEST(Dialog, ConvertiRunsOneRequestOnWhatTheControlsHold) {
+    const struct {
+        const char* input;
+        int from; // control id, or 0 for no button
+        int to;
+        const char* output;
+    } routes[] = {
+        {"10.625", IDC_FROM_DEC, IDC_TO_BIN, "1010.101"},
+        {"FF.8", IDC_FROM_HEX, IDC_TO_DEC, "255.500000"},
+        {"12G", IDC_FROM_HEX, IDC_TO_OCT, "Errore"},
+        {"42", 0, IDC_TO_DEC, "0000"},
+        {"42", IDC_FROM_OCT, 0, "Base !!!"},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(std::string(r.input) + " -> " + r.output);
+        CNumerelloDlg dialog;
+        RunDialog(dialog, [&](DialogWindow&) {
+            QTest::keyClicks(Control(dialog, IDC_INPUT), r.input);
+            if (r.from != 0)
+                ClickFarEdge(Control(dialog, r.from));
+            if (r.to != 0)
+                ClickFarEdge(Control(dialog, r.to));
+            QTest::mouseClick(Control(dialog, IDC_CONVERTI), Qt::LeftButton);
+            EXPECT_EQ(Output(dialog).toStdString(), r.output);
         });
     }
 }
@@ -118,36 +122,24 @@ TEST(Dialog, StandsCentredOnTheScreen) {
     });
 }
 
+// DejaVu Sans 8 pt at 96 dpi has dialog base units of 7 x 13 pixels, so the 136 x 166 units of
+// the template make a client area of 238 x 270 pixels; every control stands at its template
+// rectangle in those units (a horizontal unit is a quarter of 7, a vertical one an eighth of 13,
+// rounded half away from zero).
 TEST(Dialog, ControlsStandAtTheirDialogUnitsScaledByTheFont) {
-    const struct {
-        int index;
-        int x, y, cx, cy;
-    } rects[] = {{0, 11, 18, 40, 14},   {1, 85, 17, 40, 14},  {2, 46, 77, 40, 12},
-                 {3, 89, 38, 28, 10},   {4, 89, 47, 28, 10},  {5, 89, 56, 28, 10},
-                 {6, 89, 65, 28, 10},   {7, 13, 38, 28, 10},  {8, 13, 47, 28, 10},
-                 {9, 13, 56, 28, 10},   {10, 13, 65, 28, 10}, {11, 7, 7, 122, 85},
-                 {12, 7, 109, 122, 43}, {13, 7, 95, 122, 8}};
     CNumerelloDlg dialog;
     RunDialog(dialog, [&](DialogWindow& window) {
-        // The base units, from the font's own metrics: a quarter of the average width of the
-        // letters, an eighth of the height.
-        const QFontMetrics metrics(window.font());
-        const int average =
-            (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") /
-                 26 +
-             1) /
-            2;
-        const int height = metrics.height();
-        const auto scaleX = [&](int units) { return (units * average + 2) / 4; };
-        const auto scaleY = [&](int units) { return (units * height + 4) / 8; };
-        EXPECT_EQ(window.size(), QSize(scaleX(136), scaleY(166)));
-        ASSERT_EQ(dialog.ControlCount(), std::size(rects));
-        for (const auto& r : rects) {
-            const QWidget* widget =
-                FromHandle(dialog.ControlHandle(static_cast<std::size_t>(r.index)));
-            EXPECT_EQ(widget->geometry(),
-                      QRect(scaleX(r.x), scaleY(r.y), scaleX(r.cx), scaleY(r.cy)))
-                << "control " << r.index + 1;
+        EXPECT_EQ(window.Units().baseX, 7);
+        EXPECT_EQ(window.Units().baseY, 13);
+        EXPECT_EQ(window.size(), QSize(238, 270));
+        const auto x = [](int units) { return (units * 7 + 2) / 4; };
+        const auto y = [](int units) { return (units * 13 + 4) / 8; };
+        ASSERT_EQ(dialog.ControlCount(), 14U);
+        for (std::size_t i = 0; i < dialog.ControlCount(); ++i) {
+            const DialogItemTemplate& t = dialog.ControlTemplate(i);
+            EXPECT_EQ(FromHandle(dialog.ControlHandle(i))->geometry(),
+                      QRect(x(t.x), y(t.y), x(t.cx), y(t.cy)))
+                << "control " << i + 1;
         }
     });
 }

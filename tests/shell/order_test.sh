@@ -2,6 +2,7 @@
 # The order of a framework program's start and end, as its reporting application tells it, and
 # the exit code that the framework's entry answers.
 set -u
+. "$(dirname "$0")/checks.sh"
 program=$1
 expected='app constructed and registered
 start application
@@ -15,15 +16,6 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 got=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime "$program" --ignored -platform xcb)
 status=$?
-failures=0
-if [ "$got" != "$expected" ]; then
-    echo "FAIL: the program said:"
-    echo "$got"
-    failures=$((failures + 1))
-fi
-if [ "$status" != 7 ]; then
-    echo "FAIL: exit status $status, expected the 7 that ExitInstance answered"
-    failures=$((failures + 1))
-fi
-echo "$((2 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+check '[ "$got" = "$expected" ]' "the program said: $got"
+check '[ "$status" = 7 ]' "exit status $status, expected the 7 that ExitInstance answered"
+summary
