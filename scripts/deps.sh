@@ -11,5 +11,7 @@ apt-get install -y -qq --no-install-recommends \
     cmake ninja-build g++ clang llvm libclang-rt-14-dev binutils pkg-config \
     libgtest-dev libbenchmark-dev \
     qt6-base-dev libgl-dev fonts-dejavu-core \
-    xvfb xauth xdotool x11-utils xclip python3 \
+    xvfb xauth xdotool x11-utils xclip python3 openbox \
+    qt6-wayland qt6-translations-l10n weston \
+    dbus at-spi2-core python3-pyatspi \
     desktop-file-utils appstream dpkg-dev file >/dev/null

@@ -24,6 +24,9 @@ BOOL CNumerelloDlg::SetUpDialog() {
     // The edit boxes have no label of their own: these are the names a screen reader announces.
     SetControlAccessibleName(IDC_INPUT, "Numero da convertire");
     SetControlAccessibleName(IDC_OUTPUT, "Risultato");
+    // The two groups hold the same four names: each button says which group it belongs to.
+    SetRadioGroupAccessibleName(IDC_FROM_DEC, "Base di partenza");
+    SetRadioGroupAccessibleName(IDC_TO_BIN, "Base di arrivo");
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     CenterWindow(nullptr);

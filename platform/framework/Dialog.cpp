@@ -97,6 +97,19 @@ void CDialog::SetControlAccessibleDescription(int nID, const Text& description) 
         backend::SetAccessibleDescription(control, description);
 }
 
+void CDialog::SetRadioGroupAccessibleName(int nIDFirst, const Text& name) {
+    const auto items = ControlTemplates();
+    for (std::size_t first = 0; first < items.size(); ++first) {
+        if (static_cast<int>(items[first].id) != nIDFirst)
+            continue;
+        const std::size_t end = GroupAround(items, first).second;
+        for (std::size_t i = first; i < end; ++i)
+            if (IsRadioButton(items[i]))
+                backend::SetAccessibleDescription(m_controls[i], name);
+        return;
+    }
+}
+
 void CDialog::OnOK() {
     if (!UpdateData(TRUE))
         return;

@@ -38,6 +38,9 @@ public:
     // of its own, a description for what a listener should know besides.
     void SetControlAccessibleName(int nID, const Text& name);
     void SetControlAccessibleDescription(int nID, const Text& description);
+    // Names the radio group that starts with the button nIDFirst for a listener: every radio
+    // button of the group carries the name as its description.
+    void SetRadioGroupAccessibleName(int nIDFirst, const Text& name);
 
     // The controls of the running dialog, in template order.
     std::size_t ControlCount() const { return m_controls.size(); }

@@ -3,6 +3,7 @@
 #include "DialogWindow.h"
 #include "Handles.h"
 #include "Icons.h"
+#include "QtControls.h"
 #include "QtText.h"
 #include "platform/framework/Backend.h"
 
@@ -73,8 +74,11 @@ bool IsButtonChecked(HWND button) {
 }
 
 void SetButtonChecked(HWND button, bool checked) {
-    if (auto* widget = qobject_cast<QAbstractButton*>(FromHandle(button)))
-        widget->setChecked(checked);
+    QWidget* widget = FromHandle(button);
+    if (auto* radio = dynamic_cast<DialogRadioButton*>(widget))
+        radio->SetCheckedByProgram(checked);
+    else if (auto* other = qobject_cast<QAbstractButton*>(widget))
+        other->setChecked(checked);
 }
 
 void SetFocus(HWND window) {

@@ -5,7 +5,6 @@
 #include "QtText.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -19,7 +18,7 @@ QString TemplateText(const ResourceName& text) {
 QWidget* CreateButton(const DialogItemTemplate& item, DialogWindow& window, const QString& text) {
     const std::uint32_t kind = item.style & BS_TYPEMASK;
     if (kind == BS_GROUPBOX) {
-        auto* box = new QGroupBox(text, &window);
+        auto* box = new DialogGroupBox(text, &window);
         box->setFocusPolicy(Qt::NoFocus);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         return box;
@@ -27,7 +26,7 @@ QWidget* CreateButton(const DialogItemTemplate& item, DialogWindow& window, cons
     QAbstractButton* button = nullptr;
     if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
         button = new DialogRadioButton(
-            text, &window, kind == BS_AUTORADIOBUTTON,
+            text, &window, kind == BS_AUTORADIOBUTTON, (item.style & BS_LEFTTEXT) != 0,
             [&window](DialogRadioButton* checked) { window.ClearGroupOf(checked); });
     } else if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
         button = new QCheckBox(text, &window);
@@ -38,7 +37,7 @@ QWidget* CreateButton(const DialogItemTemplate& item, DialogWindow& window, cons
         push->setDefault(false);
         button = push;
     }
-    if (item.style & BS_LEFTTEXT)
+    if ((item.style & BS_LEFTTEXT) && qobject_cast<QCheckBox*>(button) != nullptr)
         button->setLayoutDirection(Qt::RightToLeft);
     button->setFocusPolicy(Qt::StrongFocus);
     QPointer<QAbstractButton> guard(button);

@@ -1,5 +1,6 @@
 #include "DialogWindow.h"
 
+#include "Accessibility.h"
 #include "ControlFactory.h"
 #include "Handles.h"
 #include "Icons.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +33,7 @@ DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialog)
                            ((dialog.extendedStyle & kCaptionOk) ? Qt::WindowCloseButtonHint
                                                                 : Qt::WindowType(0))),
       m_owner(owner), m_style(dialog.style) {
+    InstallDialogAccessibility();
     setWindowTitle(ToQString(dialog.caption));
     setFont(DialogFont(dialog.typeface, dialog.pointSize));
     m_units = DialogUnits::ForFont(font());
@@ -88,9 +91,9 @@ void DialogWindow::ClearGroupOf(QWidget* checked) {
         return;
     const auto [first, end] = GroupAround(m_items, static_cast<std::size_t>(index));
     for (std::size_t i = first; i < end; ++i)
-        if (auto* radio = qobject_cast<QRadioButton*>(m_controls[i]);
-            radio != nullptr && radio != checked)
-            radio->setChecked(false);
+        if (auto* radio = dynamic_cast<DialogRadioButton*>(m_controls[i]);
+            radio != nullptr && radio != checked && radio->isChecked())
+            radio->SetCheckedByProgram(false);
 }
 
 void DialogWindow::MoveTab(bool forward) {
@@ -117,6 +120,9 @@ void DialogWindow::MoveInGroup(std::size_t index, bool forward) {
             continue; // the group box and the statics take no focus
         QWidget* target = m_controls[i];
         target->setFocus(Qt::OtherFocusReason);
+        // Arriving in an edit box by the keyboard selects its text, as Tab does.
+        if (auto* edit = qobject_cast<QLineEdit*>(target))
+            edit->selectAll();
         // Landing on an auto radio button checks it, as a click would.
         if (auto* radio = dynamic_cast<DialogRadioButton*>(target); radio && !radio->isChecked())
             radio->click();

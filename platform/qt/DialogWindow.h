@@ -26,6 +26,7 @@ public:
     // Creates the controls; false when one has a class that the backend does not know.
     bool Build(const DialogTemplate& dialog);
     std::vector<HWND> Handles() const;
+    const std::vector<QWidget*>& Controls() const { return m_controls; }
     const DialogUnits& Units() const { return m_units; }
 
     INT_PTR RunModal();

@@ -9,6 +9,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+#include <QStylePainter>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -76,16 +81,94 @@ void SingleLineEdit::dropEvent(QDropEvent* event) {
 }
 
 DialogRadioButton::DialogRadioButton(const QString& text, QWidget* parent, bool automatic,
+                                     bool leftText,
                                      std::function<void(DialogRadioButton*)> onChecked)
-    : QRadioButton(text, parent), m_automatic(automatic), m_onChecked(std::move(onChecked)) {}
+    : QRadioButton(text, parent), m_automatic(automatic), m_leftText(leftText),
+      m_onChecked(std::move(onChecked)) {}
+
+void DialogRadioButton::SetCheckedByProgram(bool checked) {
+    const bool outer = m_byProgram;
+    m_byProgram = true;
+    setChecked(checked);
+    m_byProgram = outer;
+}
+
+void DialogRadioButton::checkStateSet() {
+    QRadioButton::checkStateSet();
+    if (isChecked()) {
+        // Checked by any route: the rest of the group is cleared (by the program).
+        if (m_onChecked)
+            m_onChecked(this);
+    } else if (m_automatic && !m_byProgram) {
+        // An auto radio button cannot be unchecked from outside: a toggle keeps it checked.
+        SetCheckedByProgram(true);
+    }
+}
+
+void DialogRadioButton::paintEvent(QPaintEvent* event) {
+    if (!m_leftText) {
+        QRadioButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    const QRect label = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    const int spacing = label.left() - indicator.right() - 1;
+    QStyleOptionButton circle = option;
+    circle.rect = QRect(width() - indicator.width() - indicator.left(), indicator.top(),
+                        indicator.width(), indicator.height());
+    painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, circle);
+    QStyleOptionButton text = option;
+    text.rect = QRect(0, label.top(), std::max(0, circle.rect.left() - spacing), label.height());
+    painter.drawControl(QStyle::CE_RadioButtonLabel, text);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->itemTextRect(fontMetrics(), text.rect, Qt::AlignLeft | Qt::AlignVCenter,
+                                           isEnabled(), this->text());
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+QRect DialogGroupBox::CaptionRect() const {
+    const QFontMetrics metrics(font());
+    constexpr int kGap = 2;
+    const int width = metrics.horizontalAdvance(title()) + 2 * kGap;
+    return {metrics.averageCharWidth(), 0, title().isEmpty() ? 0 : width, metrics.height()};
+}
+
+QRect DialogGroupBox::FrameRect() const {
+    return rect().adjusted(0, QFontMetrics(font()).height() / 2, 0, 0);
+}
+
+void DialogGroupBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = FrameRect();
+    frame.lineWidth = 1;
+    frame.midLineWidth = 0;
+    frame.frameShape = QFrame::Box;
+    style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
+    if (title().isEmpty())
+        return;
+    // The caption stands over the line on the window's background, with a gap on each side.
+    const QRect caption = CaptionRect();
+    painter.fillRect(caption, palette().brush(backgroundRole()));
+    style()->drawItemText(&painter, caption, Qt::AlignHCenter | Qt::AlignTop, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
+}
 
 bool DialogRadioButton::hitButton(const QPoint& pos) const {
     return rect().contains(pos);
 }
 
 void DialogRadioButton::nextCheckState() {
-    if (!m_automatic)
+    if (!m_automatic || isChecked())
         return;
+    // Qt does not call checkStateSet while a click runs: the click clears the group itself.
     setChecked(true);
     if (m_onChecked)
         m_onChecked(this);

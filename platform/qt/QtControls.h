@@ -1,9 +1,11 @@
 #pragma once
 
 // The Qt widgets that stand for the template's controls where Qt's own behaviour differs from
-// the dialog's: a single-line edit that keeps the first line of pasted text, and radio buttons
-// that check over their whole rectangle and clear only the buttons of their own group.
+// the dialog's: a single-line edit that keeps the first line of pasted text, radio buttons that
+// check over their whole rectangle, keep their own group exclusive and may carry their text on
+// the left, and a group box drawn with its frame around its caption's middle.
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -31,19 +33,42 @@ private:
 };
 
 // A radio button of the dialog, in a button group of its template group. An auto radio button
-// checks itself when clicked anywhere in its rectangle and then clears the other radio buttons of
-// its group (onChecked does that); clicking it again keeps it checked. A plain radio button leaves
-// its state to the program.
+// checks itself when clicked anywhere in its rectangle; clicking it again keeps it checked. By
+// whatever route a button becomes checked (a click, the keyboard, an assistive technology's
+// toggle action), it clears the other radio buttons of its group (onChecked does that); and only
+// the program (SetCheckedByProgram: the load exchange, the group's clearing) unchecks an auto
+// radio button. With the text on the left, the text stays left-aligned and the circle stands
+// at the right edge of the rectangle.
 class DialogRadioButton : public QRadioButton {
 public:
-    DialogRadioButton(const QString& text, QWidget* parent, bool automatic,
+    DialogRadioButton(const QString& text, QWidget* parent, bool automatic, bool leftText,
                       std::function<void(DialogRadioButton*)> onChecked);
+
+    void SetCheckedByProgram(bool checked);
 
 protected:
     bool hitButton(const QPoint& pos) const override;
     void nextCheckState() override;
+    void checkStateSet() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_automatic;
+    bool m_leftText;
+    bool m_byProgram = false;
     std::function<void(DialogRadioButton*)> m_onChecked;
+};
+
+// A group box drawn the same in every style: the frame's top line at half the caption's height,
+// and the caption over the line, a character's width in from the left, with a gap on each side.
+class DialogGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+    // Where the frame runs and where the caption stands, in the box's own coordinates.
+    QRect FrameRect() const;
+    QRect CaptionRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
