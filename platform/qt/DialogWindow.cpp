@@ -105,6 +105,9 @@ void DialogWindow::MoveTab(bool forward) {
             static_cast<std::size_t>(((start + (forward ? step : -step)) % count + count) % count);
         if ((m_items[i].style & WS_TABSTOP) && CanFocus(i)) {
             m_controls[i]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            // Qt selects a line edit's text on Tab, but not a read-only one's: the dialog does.
+            if (auto* edit = qobject_cast<QLineEdit*>(m_controls[i]))
+                edit->selectAll();
             return;
         }
     }

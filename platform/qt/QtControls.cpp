@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QStyleOption>
 #include <QStylePainter>
 
@@ -145,13 +146,9 @@ QRect DialogGroupBox::FrameRect() const {
 
 void DialogGroupBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = FrameRect();
-    frame.lineWidth = 1;
-    frame.midLineWidth = 0;
-    frame.frameShape = QFrame::Box;
-    style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
+    // An etched rectangle in the palette's shadow and light colours. Not the style's group-box
+    // frame: styles such as Fusion move that frame below the caption.
+    qDrawShadeRect(&painter, FrameRect(), palette(), true, 1, 0);
     if (title().isEmpty())
         return;
     // The caption stands over the line on the window's background, with a gap on each side.

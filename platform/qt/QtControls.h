@@ -59,8 +59,9 @@ private:
     std::function<void(DialogRadioButton*)> m_onChecked;
 };
 
-// A group box drawn the same in every style: the frame's top line at half the caption's height,
-// and the caption over the line, a character's width in from the left, with a gap on each side.
+// A group box drawn the same in every style: an etched frame whose top line runs at half the
+// caption's height, and the caption over the line, a character's width in from the left, with a
+// gap on each side.
 class DialogGroupBox : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;

@@ -196,6 +196,28 @@ TEST(Dialog, ArrowKeysMoveWithinARadioGroupAndCheck) {
     }
 }
 
+TEST(Dialog, TheKeyboardSelectsTheTextOfTheEditBoxItEnters) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow& window) {
+        auto* input = Control<QLineEdit>(dialog, IDC_INPUT);
+        auto* output = Control<QLineEdit>(dialog, IDC_OUTPUT);
+        input->setText("12");
+        output->setText("1100.0");
+        // An arrow from "Converti" lands in the input box (the three share a group) with its text
+        // selected, so typing replaces it.
+        Control(dialog, IDC_CONVERTI)->setFocus();
+        Key(Control(dialog, IDC_CONVERTI), Qt::Key_Down);
+        ASSERT_EQ(window.focusWidget(), input);
+        EXPECT_EQ(input->selectedText(), "12");
+        QTest::keyClicks(input, "7");
+        EXPECT_EQ(input->text(), "7");
+        // Tab into the output box selects its text too.
+        Key(input, Qt::Key_Tab);
+        ASSERT_EQ(window.focusWidget(), output);
+        EXPECT_EQ(output->selectedText(), "1100.0");
+    });
+}
+
 TEST(Dialog, TheTwoRadioGroupsAreIndependent) {
     CNumerelloDlg dialog;
     RunDialog(dialog, [&](DialogWindow&) {
