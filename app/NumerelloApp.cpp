@@ -8,6 +8,7 @@ END_MESSAGE_MAP()
 CNumerelloApp::CNumerelloApp() : CWinApp(nullptr) {
     m_pszDesktopId = "it.numerello.Numerello";
     m_pszNoDisplayHint = "numerello-convert converts on the command line without one";
+    m_pszLanguage = "it"; // the dialog's resources are Italian: so is everything around them
 }
 
 BOOL CNumerelloApp::StartApplication() {

@@ -21,10 +21,13 @@ struct ToolkitIdentity {
     const char* programName = "";    // the executable's name: the start of every message
     const char* desktopId = nullptr; // the launcher's id (the Wayland app id), when there is one
     const char* noDisplayHint = nullptr; // added to the message when no display can be opened
+    const char* language = nullptr; // the language of the interface ("it"), whatever the locale
 };
 
-// Prepares the toolkit for windows. The user's command line never reaches it. False, with one
-// line on standard error, when no display can be opened.
+// Prepares the toolkit for windows (or, when the toolkit has been started already, only applies
+// the identity): the toolkit's own texts, such as the edit boxes' context menus, speak the
+// identity's language. The user's command line never reaches it. False, with one line on
+// standard error, when no display can be opened.
 bool InitializeToolkit(const ToolkitIdentity& identity);
 // Ends what InitializeToolkit began, before static destruction.
 void ShutdownToolkit();

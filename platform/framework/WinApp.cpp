@@ -62,6 +62,7 @@ int FrameworkMain(HINSTANCE, HINSTANCE, char*, int) {
     identity.programName = AfxGetAppName();
     identity.desktopId = app->m_pszDesktopId;
     identity.noDisplayHint = app->m_pszNoDisplayHint;
+    identity.language = app->m_pszLanguage;
     if (!backend::InitializeToolkit(identity))
         return 1;
     const int exitCode = app->StartApplication() ? app->Run() : app->ExitInstance();

@@ -29,6 +29,8 @@ public:
     const char* m_pszDesktopId = nullptr;
     // Added to the message that no display can be opened, e.g. where to turn instead.
     const char* m_pszNoDisplayHint = nullptr;
+    // The language of the interface, for the toolkit's own texts; the locale's when null.
+    const char* m_pszLanguage = nullptr;
     // The main window: set by the application, cleared when that window is destroyed.
     CWnd* m_pMainWnd = nullptr;
 

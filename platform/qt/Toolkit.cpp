@@ -5,6 +5,8 @@
 #include "platform/framework/Backend.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QStringList>
 
 #include <cstdio>
@@ -54,11 +56,37 @@ void HoldStartupMessage(QtMsgType type, const QMessageLogContext&, const QString
     std::_Exit(1);
 }
 
+// The toolkit's own texts in the given language, from Qt's translations.
+void LoadTranslations(const char* language) {
+    if (language == nullptr || *language == '\0')
+        return;
+    static QTranslator translator;
+    QCoreApplication::removeTranslator(&translator);
+    const QString directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QString file = QStringLiteral("qtbase_") + QString::fromUtf8(language);
+    if (!translator.load(file, directory)) {
+        std::fprintf(stderr, "%s: Qt's translations %s.qm are not in %s: the toolkit's own texts "
+                             "stay in English (Debian's qt6-translations-l10n brings them)\n",
+                     g_programName.c_str(), qPrintable(file), qPrintable(directory));
+        return;
+    }
+    QCoreApplication::installTranslator(&translator);
+}
+
+void ApplyIdentity(const ToolkitIdentity& identity) {
+    if (identity.desktopId != nullptr)
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.desktopId));
+    LoadTranslations(identity.language);
+}
+
 } // namespace
 
 bool InitializeToolkit(const ToolkitIdentity& identity) {
-    if (QApplication::instance() != nullptr)
+    if (QApplication::instance() != nullptr) {
+        g_programName = identity.programName;
+        ApplyIdentity(identity);
         return true;
+    }
     g_programName = identity.programName;
     g_hint = identity.noDisplayHint != nullptr ? identity.noDisplayHint : "";
     const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
@@ -89,8 +117,7 @@ bool InitializeToolkit(const ToolkitIdentity& identity) {
     for (const QString& message : held)
         std::fprintf(stderr, "%s\n", qPrintable(message));
     QApplication::setApplicationName(QString::fromStdString(g_programName));
-    if (identity.desktopId != nullptr)
-        QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.desktopId));
+    ApplyIdentity(identity);
     return true;
 }
 

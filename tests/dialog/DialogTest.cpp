@@ -11,8 +11,10 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,22 @@ TEST(Dialog, TheKeyboardSelectsTheTextOfTheEditBoxItEnters) {
         Key(input, Qt::Key_Tab);
         ASSERT_EQ(window.focusWidget(), output);
         EXPECT_EQ(output->selectedText(), "1100.0");
+    });
+}
+
+TEST(Dialog, TheEditBoxesContextMenuSpeaksItalian) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow&) {
+        auto* input = Control<QLineEdit>(dialog, IDC_INPUT);
+        input->setText("12");
+        std::unique_ptr<QMenu> menu(input->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text().section(u'\t', 0, 0);
+        EXPECT_EQ(texts, QStringList({"Ann&ulla", "&Rifai", "&Taglia", "&Copia", "&Incolla",
+                                      "Elimina", "Seleziona tutto"}))
+            << texts.join(" | ").toStdString();
     });
 }
 

@@ -1,5 +1,7 @@
 // The dialog tests run on Qt's offscreen platform with a real QApplication.
 
+#include "platform/framework/Backend.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -13,5 +15,10 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The identity the application gives, as the framework's entry would pass it on.
+    backend::ToolkitIdentity identity;
+    identity.programName = "dialog_tests";
+    identity.language = "it";
+    backend::InitializeToolkit(identity);
     return RUN_ALL_TESTS();
 }

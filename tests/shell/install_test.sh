@@ -27,7 +27,9 @@ deb=$(ls "$work"/package/numerello_*.deb 2>/dev/null | head -n 1)
 check '[ -n "$deb" ]' "cpack made no .deb"
 if [ -n "$deb" ]; then
     depends=$(dpkg-deb -f "$deb" Depends)
-    check '[[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* ]]' "Depends: $depends"
+    check '[[ "$depends" == *libqt6widgets6* && "$depends" == *libc6* && "$depends" == *qt6-translations-l10n* ]]' "Depends: $depends"
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    check '[[ "$recommends" == *qt6-wayland* && "$recommends" == *fonts-dejavu-core* ]]' "Recommends: $recommends"
     check "dpkg-deb -c '$deb' | grep -q './usr/share/applications/$id.desktop'" "package contents"
     check "[ \"\$(dpkg-deb -f '$deb' Version)\" = 1.0.0.1 ]" "package version"
 fi
