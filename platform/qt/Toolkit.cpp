@@ -34,12 +34,13 @@ std::string Advice(const QString& reason) {
                "DISPLAY to a running X server";
     if (reason.contains(QLatin1String("\"xcb\"")) &&
         !reason.contains(QLatin1String("connect"), Qt::CaseInsensitive))
-        return "the X11 platform plugin cannot be loaded: install the package qt6-base's X11 "
-               "libraries (libxcb-cursor0 and friends), or set WAYLAND_DISPLAY";
+        return "the X11 platform plugin cannot be loaded: install the package libqt6gui6 with its "
+               "X11 libraries, or set WAYLAND_DISPLAY to a running Wayland compositor";
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         return "check that DISPLAY (" + qEnvironmentVariable("DISPLAY").toStdString() +
                ") names a running X server";
-    return "check that WAYLAND_DISPLAY names a running Wayland compositor";
+    return "check that WAYLAND_DISPLAY (" + qEnvironmentVariable("WAYLAND_DISPLAY").toStdString() +
+           ") names a running Wayland compositor";
 }
 
 void HoldStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -99,9 +100,6 @@ bool InitializeToolkit(const ToolkitIdentity& identity) {
                      g_programName.c_str(), HintSuffix().c_str());
         return false;
     }
-    // A Wayland session without an X server: Qt would otherwise try X11 first.
-    if (!platformChosen && wayland && !x11)
-        qputenv("QT_QPA_PLATFORM", "wayland");
     // The user's arguments never reach the toolkit, which would read options such as -platform,
     // -style or -display from them: it gets the program's name alone.
     static std::string name;
