@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -196,9 +197,19 @@ void DialogWindow::CenterOnScreen() {
     if (screen == nullptr)
         return;
     QRect frame = frameGeometry();
+    const QPoint clientOffset = geometry().topLeft() - frame.topLeft();
     frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    // The client's own position (static gravity): Qt does not move a window placed so again
+    // once its frame is known, as it does a window placed by its frame.
+    setGeometry(QRect(frame.topLeft() + clientOffset, size()));
     m_centred = true;
+}
+
+void DialogWindow::CentreOnceFramed() {
+    if (!m_centreWithFrame || frameGeometry() == geometry())
+        return;
+    m_centreWithFrame = false;
+    CenterOnScreen();
 }
 
 void DialogWindow::SetIcon(HICON icon, bool large) {
@@ -225,9 +236,20 @@ INT_PTR DialogWindow::RunModal() {
     }
     if (m_pendingFocus)
         m_pendingFocus->setFocus(Qt::OtherFocusReason);
-    // The frame is known only once the window is shown: centre it again with its frame.
-    if (m_centred)
-        CenterOnScreen();
+    // A window manager reports the frame it puts around the window only after the window is
+    // shown (on X11 as _NET_FRAME_EXTENTS): the window is centred again, frame and all, as soon
+    // as the frame is known (moveEvent), or at once when it is known already.
+    m_centreWithFrame = m_centred;
+    // Qt sends no event when only the frame's extents arrive: look for them every 40 ms, for
+    // two seconds at most.
+    auto* poll = new QTimer(this);
+    poll->setInterval(40);
+    connect(poll, &QTimer::timeout, this, [this, poll, ticks = 0]() mutable {
+        CentreOnceFramed();
+        if (!m_centreWithFrame || ++ticks >= 50)
+            poll->deleteLater();
+    });
+    poll->start();
     QEventLoop loop;
     m_loop = &loop;
     if (!m_ended)

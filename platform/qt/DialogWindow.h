@@ -51,6 +51,8 @@ private:
     void MoveTab(bool forward);
     void MoveInGroup(std::size_t index, bool forward);
     bool HandleKey(QKeyEvent* event);
+    // Centres the window again, frame and all, once a window manager has framed it.
+    void CentreOnceFramed();
 
     CWnd& m_owner;
     std::uint32_t m_style;
@@ -62,6 +64,8 @@ private:
     INT_PTR m_result = -1;
     bool m_ended = false;
     bool m_centred = false;
+    bool m_centreWithFrame = false;
+
     QPointer<QWidget> m_pendingFocus;
     HICON m_largeIcon = nullptr;
     HICON m_smallIcon = nullptr;
