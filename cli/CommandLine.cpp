@@ -42,8 +42,8 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kVersion = "numerello-convert 1.0.0.1\n";
 
 int UsageError(ByteSink& err, const std::string& message) {
-    Report(err, std::string(kProgram) + ": " + message + "; try '" + std::string(kProgram) +
-                    " --help'");
+    Report(err,
+           std::string(kProgram) + ": " + message + "; try '" + std::string(kProgram) + " --help'");
     return kExitUsage;
 }
 
@@ -60,7 +60,12 @@ int WriteOut(const Streams& streams, std::string_view text, int status) {
 }
 
 std::string Quoted(std::string_view argument) {
-    return "'" + Printable(argument) + "'";
+    // Appended, not "'" + text: GCC 12 at -O3 warns falsely (-Wrestrict) inside libstdc++ on
+    // operator+(const char*, std::string&&) (GCC bug 105329).
+    std::string quoted = "'";
+    quoted += Printable(argument);
+    quoted += '\'';
+    return quoted;
 }
 
 int SingleRequest(std::span<const std::string_view> args, const Streams& streams) {
@@ -94,8 +99,7 @@ int SingleRequest(std::span<const std::string_view> args, const Streams& streams
     std::string line = EncodeUtf8(conversion.m_strOutput);
     line.push_back('\n');
     return WriteOut(streams, line,
-                    CConversion::IsSentinel(conversion.m_strOutput) ? kExitSentinel
-                                                                    : kExitNumeral);
+                    CConversion::IsSentinel(conversion.m_strOutput) ? kExitSentinel : kExitNumeral);
 }
 
 } // namespace

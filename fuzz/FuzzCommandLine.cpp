@@ -57,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int status = cli::RunBatch({in, out, err});
         if (status != cli::kExitNumeral && status != cli::kExitUsage)
             std::abort();
-        if (LineCount(out.Bytes()) != LineCount(rest) || (status == cli::kExitNumeral) != err.Bytes().empty())
-            if (!(status == cli::kExitNumeral && err.Bytes().find("carriage return") != std::string::npos))
+        if (LineCount(out.Bytes()) != LineCount(rest) ||
+            (status == cli::kExitNumeral) != err.Bytes().empty())
+            if (!(status == cli::kExitNumeral &&
+                  err.Bytes().find("carriage return") != std::string::npos))
                 std::abort();
         CheckMessages(err.Bytes());
         return 0;
@@ -76,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lines = LineCount(out.Bytes());
     const bool batch = !args.empty() && args[0] == "--batch";
     const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
-    if (status == cli::kExitUsage && !batch && (!out.Bytes().empty() || LineCount(err.Bytes()) != 1))
+    if (status == cli::kExitUsage && !batch &&
+        (!out.Bytes().empty() || LineCount(err.Bytes()) != 1))
         std::abort();
     if ((status == cli::kExitNumeral || status == cli::kExitSentinel) && !help && lines != 1)
         std::abort();

@@ -206,7 +206,8 @@ void Compare(CConversion& engine, Fields& reference, const std::u16string& input
     engine.Convert();
     const std::u16string expected = ReferenceRequest(input, from, to, reference);
     if (engine.m_strOutput.View() != expected || engine.m_strDecimal.View() != reference.decimal ||
-        std::bit_cast<std::uint64_t>(engine.m_dValue) != std::bit_cast<std::uint64_t>(reference.value))
+        std::bit_cast<std::uint64_t>(engine.m_dValue) !=
+            std::bit_cast<std::uint64_t>(reference.value))
         std::abort();
 }
 

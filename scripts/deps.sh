@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Installs everything Numerello needs to build, run and test, from Debian 12's packages.
+# Installs everything Numerello needs to build, run and test, from Debian 12's packages. With
+# NUMERELLO_SKIP_DEPS=1 (or run.sh/test.sh --no-deps) it does nothing, for a machine that has
+# them already.
 set -euo pipefail
+if [ "${NUMERELLO_SKIP_DEPS:-0}" = 1 ]; then
+    exit 0
+fi
 if [ "$(id -u)" != 0 ]; then
     echo "deps.sh: run as root (apt-get needs it), e.g. sudo $0" >&2
     exit 1
@@ -14,4 +19,5 @@ apt-get install -y -qq --no-install-recommends \
     xvfb xauth xdotool x11-utils xclip python3 openbox \
     qt6-wayland qt6-translations-l10n weston \
     dbus at-spi2-core python3-pyatspi \
-    desktop-file-utils appstream dpkg-dev file >/dev/null
+    desktop-file-utils appstream dpkg-dev file lintian devscripts groff-base clang-format \
+    >/dev/null

@@ -4,9 +4,19 @@
 # the whole suite on the release build, whose ctest summary is the final line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --no-deps ]; then
+    export NUMERELLO_SKIP_DEPS=1
+    shift
+fi
 scripts/deps.sh
 jobs=$(nproc)
 fuzz_seconds=${NUMERELLO_FUZZ_SECONDS:-60}
+
+echo "== formatting of the project's own sources"
+if ! git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror; then
+    echo "clang-format: the files above drift from .clang-format (clang-format -i fixes them)" >&2
+    exit 1
+fi
 
 echo "== sanitized build and tests"
 cmake --preset sanitize >/dev/null

@@ -99,10 +99,17 @@ TEST(Batch, ConvertsLinesAndReportsMalformedOnesInPrintableForm) {
          "line 1: unknown target base '\\xff\\xc3' (use bin, hex, oct, dec or none)\n", 2},
         {"carriage return warned once", "dec\tbin\t1\r\ndec\tbin\t2\r\n", "Errore\nErrore\n",
          "line 1 ends with a carriage return: the numeral includes it\n", 0},
-        {"byte-order mark on the first line", "\xEF\xBB\xBF" "dec\tbin\t10.625\n", "1010.101\n", "",
-         0},
-        {"byte-order mark on a later line", "dec\tbin\t1\n\xEF\xBB\xBF" "dec\tbin\t1\n", "1.0\n\n",
-         "line 2: unknown source base '\xEF\xBB\xBF" "dec' (use dec, hex, bin, oct or none)\n", 2},
+        {"byte-order mark on the first line",
+         "\xEF\xBB\xBF"
+         "dec\tbin\t10.625\n",
+         "1010.101\n", "", 0},
+        {"byte-order mark on a later line",
+         "dec\tbin\t1\n\xEF\xBB\xBF"
+         "dec\tbin\t1\n",
+         "1.0\n\n",
+         "line 2: unknown source base '\xEF\xBB\xBF"
+         "dec' (use dec, hex, bin, oct or none)\n",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +121,8 @@ TEST(Batch, ConvertsLinesAndReportsMalformedOnesInPrintableForm) {
 }
 
 TEST(Batch, LineOverTheLimitIsMalformedAndTheBatchGoesOn) {
-    const std::string input = "dec\tbin\t" + std::string(LineReader::kMaxLine, '1') + "\nhex\tdec\tFF.8\n";
+    const std::string input =
+        "dec\tbin\t" + std::string(LineReader::kMaxLine, '1') + "\nhex\tdec\tFF.8\n";
     const Outcome run = Batch(input);
     EXPECT_EQ(run.out, "\n255.500000\n");
     EXPECT_EQ(run.err, "line 1: longer than 1048576 bytes\n");
@@ -206,7 +214,8 @@ TEST(CommandLine, WriteFailureOfEveryModeIsReported) {
         MemorySink out(0, ENOSPC);
         MemorySink err;
         EXPECT_EQ(cli::RunCommandLine(args, {in, out, err}), cli::kExitIo);
-        EXPECT_EQ(err.Bytes(), "numerello-convert: cannot write the output: No space left on device\n");
+        EXPECT_EQ(err.Bytes(),
+                  "numerello-convert: cannot write the output: No space left on device\n");
     }
 }
 
@@ -220,10 +229,12 @@ TEST(Printable, EscapesWhatCouldDriveATerminal) {
         {"\x1b[2J", "\\x1b[2J"},
         {"a\tb\rc\nd\\", "a\\tb\\rc\\nd\\\\"},
         {"\x7f", "\\x7f"},
-        {"\xC2\x9B", "\\xc2\\x9b"},         // C1 control sequence introducer
+        {"\xC2\x9B", "\\xc2\\x9b"},          // C1 control sequence introducer
         {"\xE2\x80\xAE", "\\xe2\\x80\\xae"}, // right-to-left override
         {"\xff\xc3", "\\xff\\xc3"},
-        {"\xE0\xA5" "1", "\\xe0\\xa51"},
+        {"\xE0\xA5"
+         "1",
+         "\\xe0\\xa51"},
         {std::string("\0", 1), "\\x00"},
     };
     for (const auto& c : cases) {

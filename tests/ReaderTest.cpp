@@ -183,12 +183,19 @@ TEST(Reader, ValuesBeyondTheDoubleRangeFail) {
         EXPECT_EQ(Narrow(fields.m_strDecimal), "Errore");
         EXPECT_EQ(fields.m_dValue, 3.0);
     }
-    // Just inside the range: the largest power of each base still reads.
+    // Just inside the range: the largest power of each base still reads. (The numerals are built
+    // without "1" + std::string: GCC 12 at -O3 warns falsely (-Wrestrict) inside libstdc++ on that
+    // operator+, GCC bug 105329.)
+    const auto one = [](std::size_t zeros) {
+        std::string numeral(zeros + 1, '0');
+        numeral[0] = '1';
+        return numeral;
+    };
     C fields;
-    fields.m_strInput = ("1" + std::string(308, '0')).c_str();
+    fields.m_strInput = one(308).c_str();
     fields.ReadDecimal();
     EXPECT_EQ(fields.m_dValue, 1e308);
-    fields.m_strInput = ("1" + std::string(1023, '0')).c_str();
+    fields.m_strInput = one(1023).c_str();
     fields.ReadBinary();
     EXPECT_EQ(fields.m_dValue, std::ldexp(1.0, 1023));
 }

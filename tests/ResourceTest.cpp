@@ -1,9 +1,9 @@
+#include "res/resource.h"
 #include "ConversionTesting.h"
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/EmbeddedResourceBytes.h"
 #include "platform/resources/IconImage.h"
 #include "platform/resources/ResourceFile.h"
-#include "res/resource.h"
 
 #include <gtest/gtest.h>
 

@@ -76,7 +76,9 @@ TEST(Shortcut, ExactBaseReadsMatchThePlaceByPlaceSum) {
             std::string numeral;
             for (std::size_t i = 0; i < length; ++i) {
                 const auto roll = random() % 10;
-                numeral += roll < 3 ? '0' : "0123456789ABCDEF"[random() % static_cast<unsigned>(reader.base)];
+                numeral += roll < 3
+                               ? '0'
+                               : "0123456789ABCDEF"[random() % static_cast<unsigned>(reader.base)];
             }
             if (random() % 4 != 0)
                 numeral.insert(random() % (length + 1), 1, '.');

@@ -3,8 +3,8 @@
 // A modal dialog built from a dialog template resource: the modal run, the base set-up, and the
 // OK and cancel commands, which end the run through the dialog's own message map.
 
-#include "platform/resources/DialogTemplate.h"
 #include "Wnd.h"
+#include "platform/resources/DialogTemplate.h"
 
 #include <optional>
 #include <span>

@@ -89,7 +89,9 @@ public:
     int selectionCount() const override { return m_edit->hasSelectedText() ? 1 : 0; }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int) override { m_edit->deselect(); }
-    void setSelection(int, int start, int end) override { m_edit->setSelection(start, end - start); }
+    void setSelection(int, int start, int end) override {
+        m_edit->setSelection(start, end - start);
+    }
     int cursorPosition() const override { return m_edit->cursorPosition(); }
     void setCursorPosition(int position) override { m_edit->setCursorPosition(position); }
     QString text(int start, int end) const override {

@@ -58,7 +58,7 @@ private:
     std::uint32_t m_style;
     DialogUnits m_units;
     std::vector<DialogItemTemplate> m_items;
-    std::vector<QWidget*> m_controls; // in template order, as m_items
+    std::vector<QWidget*> m_controls;                   // in template order, as m_items
     std::map<std::size_t, QButtonGroup*> m_radioGroups; // by the index of the group's first control
     QEventLoop* m_loop = nullptr;
     INT_PTR m_result = -1;

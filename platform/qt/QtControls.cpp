@@ -10,9 +10,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QStyleOption>
 #include <QStylePainter>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -127,8 +127,8 @@ void DialogRadioButton::paintEvent(QPaintEvent* event) {
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
-        focus.rect = style()->itemTextRect(fontMetrics(), text.rect, Qt::AlignLeft | Qt::AlignVCenter,
-                                           isEnabled(), this->text());
+        focus.rect = style()->itemTextRect(
+            fontMetrics(), text.rect, Qt::AlignLeft | Qt::AlignVCenter, isEnabled(), this->text());
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }

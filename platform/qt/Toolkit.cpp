@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QStringList>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +66,9 @@ void LoadTranslations(const char* language) {
     const QString directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const QString file = QStringLiteral("qtbase_") + QString::fromUtf8(language);
     if (!translator.load(file, directory)) {
-        std::fprintf(stderr, "%s: Qt's translations %s.qm are not in %s: the toolkit's own texts "
-                             "stay in English (Debian's qt6-translations-l10n brings them)\n",
+        std::fprintf(stderr,
+                     "%s: Qt's translations %s.qm are not in %s: the toolkit's own texts "
+                     "stay in English (Debian's qt6-translations-l10n brings them)\n",
                      g_programName.c_str(), qPrintable(file), qPrintable(directory));
         return;
     }

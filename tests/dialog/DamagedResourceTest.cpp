@@ -2,9 +2,9 @@
 // and a missing icon group leaves the window without an icon.
 
 #include "DialogHarness.h"
-#include "platform/resources/EmbeddedResourceBytes.h"
 #include "platform/framework/ModuleState.h"
 #include "platform/framework/WinApp.h"
+#include "platform/resources/EmbeddedResourceBytes.h"
 #include "ui/NumerelloDlg.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +69,10 @@ TEST_F(DamagedResources, MissingTemplateFailsTheModalRun) {
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(app.ExitInstance(), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string(AfxGetAppName()) +
-                  ": the dialog template 102 in the executable's resources is missing or damaged\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        std::string(AfxGetAppName()) +
+            ": the dialog template 102 in the executable's resources is missing or damaged\n");
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
                               QPoint(radio->width() - 2, radio->height() / 2));
         }
         QTest::mouseClick(control(IDC_CONVERTI), Qt::LeftButton);
-        saved = control(IDC_INPUT)->window()->grab().toImage().save(QString::fromLocal8Bit(argv[1]));
+        saved =
+            control(IDC_INPUT)->window()->grab().toImage().save(QString::fromLocal8Bit(argv[1]));
         dialog.EndDialog(IDOK);
     });
     if (dialog.DoModal() == -1) {

@@ -33,7 +33,9 @@ public:
 
 class CReportingApp : public CWinApp {
 public:
-    CReportingApp() { Say(AfxGetApp() == this ? "app constructed and registered" : "app not registered"); }
+    CReportingApp() {
+        Say(AfxGetApp() == this ? "app constructed and registered" : "app not registered");
+    }
     ~CReportingApp() override {
         std::printf("app destroyed after the start returned: %s; dialog: %s; still current: %s\n",
                     g_startReturned ? "yes" : "no", g_dialogAlive ? "alive" : "gone",

@@ -3,6 +3,7 @@
 # package that CPack makes of it.
 set -u
 build=$1
+compiler=${2:-GNU}
 . "$(dirname "$0")/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,6 +32,31 @@ if [ -n "$deb" ]; then
     recommends=$(dpkg-deb -f "$deb" Recommends)
     check '[[ "$recommends" == *qt6-wayland* && "$recommends" == *fonts-dejavu-core* ]]' "Recommends: $recommends"
     check "dpkg-deb -c '$deb' | grep -q './usr/share/applications/$id.desktop'" "package contents"
-    check "[ \"\$(dpkg-deb -f '$deb' Version)\" = 1.0.0.1 ]" "package version"
+    check "[ \"\$(dpkg-deb -f '$deb' Version)\" = 1.0.0.1-1 ]" "package version"
+    # Lintian as a distribution runs it: no error and no warning.
+    lintian_out=$(lintian "$deb" 2>&1)
+    check '! grep -q "^[EW]: " <<<"$lintian_out"' "lintian: $lintian_out"
+    # Every hardening feature that the toolchain can give. Debian 12's C start files carry no
+    # CET property, so no program of the release passes the control-flow check (ls fails it
+    # too); numerello-convert has no call that fortify could check at run time (its memcpy,
+    # read and poll calls have sizes only known at run time, or proven safe at compile time).
+    # clang cannot use glibc's checked printf family (it lacks __builtin_va_arg_pack), which is
+    # where the dialog's fortified calls are under g++.
+    dialog_flags=--nocfprotection
+    [ "$compiler" = Clang ] && dialog_flags="$dialog_flags --nofortify"
+    dpkg-deb -x "$deb" "$work/unpacked"
+    check "hardening-check $dialog_flags '$work/unpacked/usr/bin/numerello' >/dev/null" \
+          "hardening-check numerello: $(hardening-check $dialog_flags "$work/unpacked/usr/bin/numerello")"
+    check "hardening-check --nocfprotection --nofortify '$work/unpacked/usr/bin/numerello-convert' >/dev/null" \
+          "hardening-check numerello-convert: $(hardening-check --nocfprotection --nofortify "$work/unpacked/usr/bin/numerello-convert")"
+    for file in usr/share/man/man1/numerello.1.gz usr/share/man/man1/numerello-convert.1.gz \
+                usr/share/doc/numerello/copyright usr/share/doc/numerello/changelog.Debian.gz \
+                usr/share/bash-completion/completions/numerello-convert; do
+        check "[ -s '$work/unpacked/$file' ]" "$file not in the package"
+    done
+    for page in numerello numerello-convert; do
+        check "[ -z \"\$(LC_ALL=C.UTF-8 groff -ww -z -man <(zcat '$work/unpacked/usr/share/man/man1/$page.1.gz') 2>&1)\" ]" \
+              "groff warns on $page(1)"
+    done
 fi
 summary
