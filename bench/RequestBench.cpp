@@ -1,5 +1,9 @@
-// Time of one whole request (source dispatch and target dispatch) on one set of fields.
+// Time of whole requests (source dispatch and target dispatch) on one set of fields, and of the
+// batch path of numerello-convert from memory to memory.
 
+#include "bench/Cases.h"
+#include "cli/CommandLine.h"
+#include "cli/MemoryStreams.h"
 #include "convert/Conversion.h"
 
 #include <benchmark/benchmark.h>
@@ -8,51 +12,38 @@
 
 namespace {
 
-void RunRequest(benchmark::State& state, const std::string& numeral, std::int32_t from,
-                std::int32_t to) {
+void RunRequest(benchmark::State& state, const bench::Case& c) {
     CConversion fields;
-    fields.m_strInput = numeral.c_str();
-    fields.m_nFromBase = from;
-    fields.m_nToBase = to;
+    fields.m_strInput = Text(std::u16string(c.numeral.begin(), c.numeral.end()));
+    fields.m_nFromBase = c.from;
+    fields.m_nToBase = c.to;
     for (auto _ : state) {
         fields.Convert();
         benchmark::DoNotOptimize(fields.m_strOutput);
     }
 }
 
-using C = CConversion;
+// A million short lines through the code the command line runs, input and output in memory.
+void Batch(benchmark::State& state) {
+    const std::string input = bench::ShortBatch(1000000);
+    for (auto _ : state) {
+        MemorySource in(input);
+        MemorySink out;
+        out.Discard();
+        MemorySink err;
+        benchmark::DoNotOptimize(cli::RunBatch({in, out, err}));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000000);
+}
 
-void DecToBin(benchmark::State& state) {
-    RunRequest(state, "10.625", C::FromDec, C::ToBin);
-}
-void DecToHex(benchmark::State& state) {
-    RunRequest(state, "0.3", C::FromDec, C::ToHex);
-}
-void HexToDec(benchmark::State& state) {
-    RunRequest(state, "FF.8", C::FromHex, C::ToDec);
-}
-void BinToOct(benchmark::State& state) {
-    RunRequest(state, std::string(53, '1'), C::FromBin, C::ToOct);
-}
-// The longest numeral a platform edit box holds: 32,767 decimal digits with a point near the
-// start, so that every character is validated and the fraction is summed until it underflows.
-void LongDecimal(benchmark::State& state) {
-    std::string numeral = "12345.";
-    while (numeral.size() < 32767)
-        numeral += "0123456789";
-    numeral.resize(32767);
-    RunRequest(state, numeral, C::FromDec, C::ToHex);
-}
-// 32,767 nonzero digits before the point: the sum leaves the double range and the read fails.
-void LongDecimalOverflow(benchmark::State& state) {
-    RunRequest(state, std::string(32767, '7'), C::FromDec, C::ToDec);
-}
+const int registered = [] {
+    for (const bench::Case& c : bench::Cases()) {
+        auto* b = benchmark::RegisterBenchmark(c.name, RunRequest, c);
+        if (c.numeral.size() > 1000)
+            b->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("batch-1M-lines", Batch)->Unit(benchmark::kMillisecond);
+    return 0;
+}();
 
 } // namespace
-
-BENCHMARK(DecToBin);
-BENCHMARK(DecToHex);
-BENCHMARK(HexToDec);
-BENCHMARK(BinToOct);
-BENCHMARK(LongDecimal)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LongDecimalOverflow)->Unit(benchmark::kMicrosecond);

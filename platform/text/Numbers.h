@@ -11,12 +11,10 @@ namespace numbers_detail {
 constexpr int kLowestTenExponent = -400;
 constexpr int kHighestTenExponent = 308;
 constexpr std::size_t kTenPowerCount = kHighestTenExponent - kLowestTenExponent + 1;
-// The doubles nearest to 10^-400 ... 10^308, in exact integer arithmetic.
-std::array<double, kTenPowerCount> ComputePowersOfTen();
-inline const std::array<double, kTenPowerCount>& PowersOfTen() {
-    static const std::array<double, kTenPowerCount> table = ComputePowersOfTen();
-    return table;
-}
+// The doubles nearest to 10^-400 ... 10^308, built into the program: no work at the first read.
+inline constexpr std::array<double, kTenPowerCount> kPowersOfTen = {
+#include "PowersOfTen.inc"
+};
 double PowerBeyondTable(double base, double exponent);
 } // namespace numbers_detail
 
@@ -32,7 +30,7 @@ inline double Power(double base, double exponent) {
         if (static_cast<double>(whole) == exponent) {
             if (base == 10.0) {
                 if (whole >= kLowestTenExponent && whole <= kHighestTenExponent)
-                    return PowersOfTen()[static_cast<std::size_t>(whole - kLowestTenExponent)];
+                    return kPowersOfTen[static_cast<std::size_t>(whole - kLowestTenExponent)];
             } else {
                 const int bits = base == 2.0    ? whole
                                  : base == 16.0 ? 4 * whole

@@ -1,0 +1,56 @@
+#pragma once
+
+// The requests that the benchmark and the instruction counts measure, in one place.
+
+#include "convert/Conversion.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Case {
+    const char* name;
+    std::string numeral;
+    std::int32_t from;
+    std::int32_t to;
+};
+
+inline std::string LongDecimal() {
+    // The longest numeral an edit box of the dialog holds: 32,767 decimal digits, a point near
+    // the start, so that every character is checked and the fraction is summed.
+    std::string numeral = "12345.";
+    std::uint32_t seed = 12345;
+    while (numeral.size() < 32767) {
+        seed = seed * 1103515245U + 12345U;
+        numeral.push_back(static_cast<char>('0' + (seed >> 16) % 10));
+    }
+    return numeral;
+}
+
+inline const std::vector<Case>& Cases() {
+    using C = CConversion;
+    static const std::vector<Case> cases = {
+        {"dec-bin", "10.625", C::FromDec, C::ToBin},
+        {"dec-hex", "0.3", C::FromDec, C::ToHex},
+        {"hex-dec", "FF.8", C::FromHex, C::ToDec},
+        {"bin-oct", std::string(53, '1'), C::FromBin, C::ToOct},
+        {"long-random", LongDecimal(), C::FromDec, C::ToHex},
+        {"long-zeros", std::string(32766, '0') + "1", C::FromDec, C::ToBin},
+        {"long-overflow", std::string(32767, '7'), C::FromDec, C::ToDec},
+    };
+    return cases;
+}
+
+// count batch lines: the short requests above and one more, cycled.
+inline std::string ShortBatch(std::size_t count) {
+    static const char* const kLines[] = {"dec\tbin\t10.625\n", "dec\thex\t0.3\n", "hex\tdec\tFF.8\n",
+                                         "oct\thex\t777.77\n", "bin\toct\t1011.0111\n"};
+    std::string input;
+    for (std::size_t i = 0; i < count; ++i)
+        input += kLines[i % 5];
+    return input;
+}
+
+} // namespace bench

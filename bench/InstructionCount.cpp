@@ -1,0 +1,45 @@
+// Runs one benchmark case a given number of times, for bench/instructions.sh to count under
+// callgrind: the difference between two counts is the cost of the extra runs alone, without the
+// process's start-up.
+
+#include "bench/Cases.h"
+#include "cli/CommandLine.h"
+#include "cli/MemoryStreams.h"
+#include "convert/Conversion.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: numerello-count CASE COUNT (cases: batch and those of bench/Cases.h)\n",
+                   stderr);
+        return 2;
+    }
+    const std::string name = argv[1];
+    const long count = std::strtol(argv[2], nullptr, 10);
+    if (name == "batch") {
+        const std::string input = bench::ShortBatch(static_cast<std::size_t>(count));
+        MemorySource in(input);
+        MemorySink out;
+        out.Discard();
+        MemorySink err;
+        const int status = cli::RunBatch({in, out, err});
+        return status == cli::kExitNumeral && out.DiscardedSize() > 0 ? 0 : 1;
+    }
+    for (const bench::Case& c : bench::Cases()) {
+        if (name != c.name)
+            continue;
+        CConversion fields;
+        fields.m_strInput = Text(std::u16string(c.numeral.begin(), c.numeral.end()));
+        fields.m_nFromBase = c.from;
+        fields.m_nToBase = c.to;
+        for (long i = 0; i < count; ++i)
+            fields.Convert();
+        return fields.m_strOutput.IsEmpty() ? 1 : 0;
+    }
+    std::fprintf(stderr, "numerello-count: no case '%s'\n", name.c_str());
+    return 2;
+}
