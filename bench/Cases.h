@@ -45,8 +45,9 @@ inline const std::vector<Case>& Cases() {
 
 // count batch lines: the short requests above and one more, cycled.
 inline std::string ShortBatch(std::size_t count) {
-    static const char* const kLines[] = {"dec\tbin\t10.625\n", "dec\thex\t0.3\n", "hex\tdec\tFF.8\n",
-                                         "oct\thex\t777.77\n", "bin\toct\t1011.0111\n"};
+    static const char* const kLines[] = {"dec\tbin\t10.625\n", "dec\thex\t0.3\n",
+                                         "hex\tdec\tFF.8\n", "oct\thex\t777.77\n",
+                                         "bin\toct\t1011.0111\n"};
     std::string input;
     for (std::size_t i = 0; i < count; ++i)
         input += kLines[i % 5];

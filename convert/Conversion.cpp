@@ -1,5 +1,6 @@
 #include "Conversion.h"
 
+#include "DigitScan.h"
 #include "platform/text/Numbers.h"
 
 #include <array>
@@ -16,6 +17,9 @@ static_assert(std::bit_cast<std::uint64_t>(kThreshold) == 0x3EB0C6F7A0B5ED8DULL)
 constexpr int kMaxFractionDigits = 15;
 constexpr std::int32_t kNoDigit = 100;
 constexpr std::int32_t kPoint = -1;
+// From this length on the readers check characters many at a time.
+constexpr std::size_t kLongNumeral = 64;
+static_assert(kLongNumeral >= 32);
 
 constexpr char kDigitChars[] = "0123456789ABCDEF";
 
@@ -43,6 +47,29 @@ constexpr std::array<std::int8_t, 128> kDigitValues = [] {
     }
     return table;
 }();
+
+// The digit table and the digit characters, inlined into the readers' and writers' loops.
+inline std::int32_t Digit(char16_t character) {
+    return character < kDigitValues.size() ? kDigitValues[character] : kNoDigit;
+}
+inline char DigitCharacter(std::int32_t digit) {
+    return static_cast<std::uint32_t>(digit) > 15 ? '?' : kDigitChars[digit];
+}
+
+// The weight of a place, Base^exponent, as the power function gives it; in base ten straight
+// from the table of powers, without the power function's tests of base and exponent.
+template <int Base> inline double PlaceWeight(std::ptrdiff_t exponent) {
+    if constexpr (Base == 10) {
+        using namespace numbers_detail;
+        if (exponent > kHighestTenExponent)
+            return HUGE_VAL;
+        if (exponent < kLowestTenExponent)
+            return 0.0;
+        return kPowersOfTen[static_cast<std::size_t>(exponent - kLowestTenExponent)];
+    } else {
+        return Power(Base, static_cast<double>(exponent));
+    }
+}
 
 // A double's integer part in base 2^bitsPerDigit, most significant digit first, "0" for zero.
 // Exact for every finite magnitude: the digits are bit groups of mantissa * 2^exponent.
@@ -95,19 +122,18 @@ CConversion::CConversion() {
 }
 
 std::int32_t CConversion::DigitValue(char16_t character) {
-    return character < kDigitValues.size() ? kDigitValues[character] : kNoDigit;
+    return Digit(character);
 }
 
 char CConversion::DigitChar(std::int32_t digit) {
-    if (static_cast<std::uint32_t>(digit) > 15)
-        return '?';
-    return kDigitChars[digit];
+    return DigitCharacter(digit);
 }
 
 template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     const std::u16string_view numeral = m_strInput.View();
     const std::size_t n = numeral.size();
-    m_strDecimal = "";
+    // Every way out below sets m_strDecimal (to "Errore" or to the "%f" text), so the empty text
+    // that a read starts from is never seen and is not written first.
 
     // Every character is checked before anything is summed: a bad one anywhere fails the read.
     // A second point fails it too; read as a digit of value -1 it would make the value negative.
@@ -115,19 +141,35 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     std::uint64_t allDigits = 0; // bases 2, 8 and 16: the low 64 bits of the digits as one integer
     std::size_t point = n;
     const char16_t* const characters = numeral.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t v = DigitValue(characters[i]);
-        // One unsigned test sends the point (-1) and every non-digit down the rare path.
-        if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(HighestDigit)) [[unlikely]] {
-            if (v != kPoint || point != n) {
-                m_strDecimal = kErrore;
-                return;
-            }
-            point = i;
-            continue;
+    if (n >= kLongNumeral) {
+        // Long numerals: many characters a step; then the digits' integer only where the short
+        // path below could use it (digitBits <= 64).
+        if (!digit_scan::Scan<HighestDigit>(characters, n, point)) {
+            m_strDecimal = kErrore;
+            return;
         }
         if constexpr (bitsPerDigit != 0)
-            allDigits = (allDigits << bitsPerDigit) | static_cast<std::uint64_t>(v);
+            if ((n - (point == n ? 0 : 1)) * bitsPerDigit <= 64)
+                for (std::size_t i = 0; i < n; ++i)
+                    if (i != point)
+                        allDigits = (allDigits << bitsPerDigit) |
+                                    static_cast<std::uint64_t>(Digit(characters[i]));
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t v = Digit(characters[i]);
+            // One unsigned test sends the point (-1) and every non-digit down the rare path.
+            if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(HighestDigit))
+                [[unlikely]] {
+                if (v != kPoint || point != n) {
+                    m_strDecimal = kErrore;
+                    return;
+                }
+                point = i;
+                continue;
+            }
+            if constexpr (bitsPerDigit != 0)
+                allDigits = (allDigits << bitsPerDigit) | static_cast<std::uint64_t>(v);
+        }
     }
 
     const auto store = [this](double value) {
@@ -153,13 +195,17 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     // at once, most significant place first: the last bits of a decimal read depend on this
     // order. A zero digit adds nothing, so it is skipped; that also keeps a run of leading zeros
     // on places beyond the double range from turning the sum into 0 * infinity.
-    const double b = Base;
     double sum = +0.0;
     for (std::size_t k = 0; k < point; ++k) {
-        const std::int32_t d = DigitValue(numeral[k]);
-        if (d == 0)
-            continue;
-        const double weight = Power(b, static_cast<double>(point - k - 1));
+        std::int32_t d = Digit(characters[k]);
+        if (d == 0) {
+            // A run of zeros adds nothing: find its end many characters a step.
+            k = digit_scan::SkipZeros(characters, k, point);
+            if (k == point)
+                break;
+            d = Digit(characters[k]);
+        }
+        const double weight = PlaceWeight<Base>(static_cast<std::ptrdiff_t>(point - k - 1));
         sum = static_cast<double>(d) * weight + sum;
         if (std::isinf(sum)) {
             // Beyond the double range: no place can bring the sum back, so fail at once.
@@ -168,10 +214,10 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
         }
     }
     for (std::size_t j = point + 1; j < n; ++j) {
-        const std::int32_t d = DigitValue(numeral[j]);
+        const std::int32_t d = Digit(numeral[j]);
         if (d == 0)
             continue;
-        const double weight = Power(b, -static_cast<double>(j - point));
+        const double weight = PlaceWeight<Base>(-static_cast<std::ptrdiff_t>(j - point));
         if (weight == 0.0)
             break; // every later place weighs zero as well
         sum = static_cast<double>(d) * weight + sum;
@@ -208,7 +254,7 @@ template <int Base> void CConversion::Write() {
         // Between -1 and 0 the one fraction digit is "?" or "0", and the rest left after it is
         // zero or negative, below the threshold.
         const double scaled = value * Base;
-        buffer[length++] = static_cast<unsigned char>(DigitChar(TruncateToInt32(scaled)));
+        buffer[length++] = static_cast<unsigned char>(DigitCharacter(TruncateToInt32(scaled)));
     } else {
         // Digit w is the integer part of fraction * Base^w, taken modulo the base, and the rest
         // after it that integer part's remainder: multiplying by a power of two and taking away
@@ -221,7 +267,7 @@ template <int Base> void CConversion::Write() {
                 fraction * kDigitWeights<Base>[static_cast<std::size_t>(written)];
             const auto whole = static_cast<std::uint64_t>(shifted); // below 2^60
             buffer[length++] = static_cast<unsigned char>(
-                DigitChar(static_cast<std::int32_t>(whole & (Base - 1))));
+                DigitCharacter(static_cast<std::int32_t>(whole & (Base - 1))));
             const double rest = shifted - static_cast<double>(whole);
             if (!(rest >= kThreshold))
                 break;

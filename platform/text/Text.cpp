@@ -107,6 +107,12 @@ void AppendFixed6(std::u16string& out, double value) {
 }
 
 void Text::Format(const char16_t* format, double value) {
+    // The one format the engine uses, without walking it.
+    if (format[0] == u'%' && format[1] == u'f' && format[2] == u'\0') {
+        m_chars.clear();
+        AppendFixed6(m_chars, value);
+        return;
+    }
     // A format taken from this very text must survive the clear below.
     // std::less orders any two pointers, even into unrelated objects, where < would not.
     const std::u16string_view own = m_chars;

@@ -1,0 +1,140 @@
+#pragma once
+
+// The character check of the readers, many characters at a time: whether every character of a
+// numeral is a digit of its base or the one point, and where the point stands; and the search
+// for the end of a run of zero digits. SSE2 (baseline on x86-64) checks 32 characters a step; the
+// scalar path, used elsewhere and as the reference in the tests, checks one.
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace digit_scan {
+
+// The value of each ASCII character as a digit, 100 for none ("." included: it is no digit).
+inline constexpr struct DigitTable {
+    std::uint8_t values[128];
+    constexpr DigitTable() : values() {
+        for (auto& v : values)
+            v = 100;
+        for (int c = 0; c < 10; ++c)
+            values['0' + c] = static_cast<std::uint8_t>(c);
+        for (int c = 0; c < 6; ++c) {
+            values['A' + c] = static_cast<std::uint8_t>(10 + c);
+            values['a' + c] = static_cast<std::uint8_t>(10 + c);
+        }
+    }
+} kDigitTable;
+
+// Whether c is a digit of a base whose highest digit is Highest (1, 7, 9 or 15).
+template <std::int32_t Highest> constexpr bool IsDigit(char16_t c) {
+    return c < 128 && kDigitTable.values[c] <= Highest;
+}
+
+// Checks characters [from, to): false at the first character that is no digit or at a second
+// point; point holds noPoint until a point is seen, then its position.
+template <std::int32_t Highest>
+bool ScanScalar(const char16_t* characters, std::size_t from, std::size_t to, std::size_t noPoint,
+                std::size_t& point) {
+    for (std::size_t i = from; i < to; ++i) {
+        const char16_t c = characters[i];
+        if (IsDigit<Highest>(c))
+            continue;
+        if (c != u'.' || point != noPoint)
+            return false;
+        point = i;
+    }
+    return true;
+}
+
+// The first position from `from` on whose character is not "0", or n.
+inline std::size_t SkipZerosScalar(const char16_t* characters, std::size_t from, std::size_t n) {
+    while (from < n && characters[from] == u'0')
+        ++from;
+    return from;
+}
+
+#if defined(__SSE2__)
+
+// All ones in each of the eight characters at p that is a digit of the base.
+template <std::int32_t Highest> inline __m128i DigitLanes(const char16_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // c - '0' below Highest + 1, as unsigned 16-bit numbers (SSE2 compares only signed ones:
+    // flipping the top bit makes the signed order the unsigned one).
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i offset = _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(u'0')), flip);
+    constexpr int decimalDigits = Highest < 9 ? Highest + 1 : 10;
+    __m128i ok =
+        _mm_cmplt_epi16(offset, _mm_set1_epi16(static_cast<short>(decimalDigits ^ 0x8000)));
+    if constexpr (Highest == 15) {
+        // "A"-"F" and "a"-"f": with bit 0x20 set both are "a"-"f".
+        const __m128i lower = _mm_or_si128(v, _mm_set1_epi16(0x20));
+        const __m128i letter = _mm_xor_si128(_mm_sub_epi16(lower, _mm_set1_epi16(u'a')), flip);
+        ok = _mm_or_si128(ok,
+                          _mm_cmplt_epi16(letter, _mm_set1_epi16(static_cast<short>(6 ^ 0x8000))));
+    }
+    return ok;
+}
+
+#endif
+
+// Whether characters [0, n) are digits of the base with at most one point; point is the point's
+// position, or n when there is none.
+template <std::int32_t Highest>
+bool Scan(const char16_t* characters, std::size_t n, std::size_t& point) {
+    point = n;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Thirty-two characters a step while every one is a digit; a block with anything else (the
+    // point, or a character that fails the read) is looked at one character at a time.
+    for (const char16_t* p = characters; i + 32 <= n; i += 32, p += 32) {
+        const __m128i all =
+            _mm_and_si128(_mm_and_si128(DigitLanes<Highest>(p), DigitLanes<Highest>(p + 8)),
+                          _mm_and_si128(DigitLanes<Highest>(p + 16), DigitLanes<Highest>(p + 24)));
+        if (_mm_movemask_epi8(all) == 0xFFFF) [[likely]]
+            continue;
+        if (!ScanScalar<Highest>(characters, i, i + 32, n, point))
+            return false;
+    }
+#endif
+    return ScanScalar<Highest>(characters, i, n, n, point);
+}
+
+template <std::int32_t Highest>
+bool ScanOneByOne(const char16_t* characters, std::size_t n, std::size_t& point) {
+    point = n;
+    return ScanScalar<Highest>(characters, 0, n, n, point);
+}
+
+inline std::size_t SkipZeros(const char16_t* characters, std::size_t from, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi16(u'0');
+    // Thirty-two at a time through a long run, then eight at a time to its end.
+    while (from + 32 <= n) {
+        const char16_t* p = characters + from;
+        const __m128i load0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i load1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+        const __m128i load2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i load3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24));
+        const __m128i all = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi16(load0, zero), _mm_cmpeq_epi16(load1, zero)),
+            _mm_and_si128(_mm_cmpeq_epi16(load2, zero), _mm_cmpeq_epi16(load3, zero)));
+        if (_mm_movemask_epi8(all) != 0xFFFF)
+            break;
+        from += 32;
+    }
+    while (from + 8 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters + from));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi16(v, zero));
+        if (same != 0xFFFF)
+            return from + static_cast<std::size_t>(__builtin_ctz(~same & 0xFFFF) / 2);
+        from += 8;
+    }
+#endif
+    return SkipZerosScalar(characters, from, n);
+}
+
+} // namespace digit_scan

@@ -1,0 +1,57 @@
+// The readers' many-at-a-time character check and zero skipping against the one-at-a-time
+// reference, over numerals built to put every kind of character at every position of a block.
+
+#include "convert/DigitScan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+template <std::int32_t Highest> void CompareScans(const std::u16string& numeral) {
+    std::size_t fast = 0;
+    std::size_t slow = 0;
+    const bool fastOk = digit_scan::Scan<Highest>(numeral.data(), numeral.size(), fast);
+    const bool slowOk = digit_scan::ScanOneByOne<Highest>(numeral.data(), numeral.size(), slow);
+    ASSERT_EQ(fastOk, slowOk) << "highest digit " << Highest << ", length " << numeral.size();
+    if (fastOk) {
+        ASSERT_EQ(fast, slow) << "highest digit " << Highest << ", length " << numeral.size();
+    }
+}
+
+TEST(DigitScan, ManyAtATimeAgreesWithOneByOne) {
+    // Characters that sit just inside and just outside every base's digits, the point, letters of
+    // both cases, and codes whose low byte looks like a digit.
+    const std::u16string kinds = u"012789/:.AFafGg@`\u0130\u0131\u0966\uFF11";
+    std::mt19937 random(20261218);
+    for (std::size_t length : {0, 1, 15, 31, 32, 33, 63, 64, 65, 100, 200}) {
+        for (int trial = 0; trial < 300; ++trial) {
+            std::u16string numeral(length, u'1');
+            // Mostly digits, with a few other characters dropped in at random places.
+            const int others = static_cast<int>(random() % 3);
+            for (int k = 0; k < others && length > 0; ++k)
+                numeral[random() % length] = kinds[random() % kinds.size()];
+            CompareScans<1>(numeral);
+            CompareScans<7>(numeral);
+            CompareScans<9>(numeral);
+            CompareScans<15>(numeral);
+        }
+    }
+}
+
+TEST(DigitScan, SkipZerosFindsTheEndOfEveryRun) {
+    for (std::size_t length : {0, 1, 7, 8, 9, 31, 32, 33, 100}) {
+        for (std::size_t end = 0; end <= length; ++end) {
+            std::u16string text(length, u'0');
+            if (end < length)
+                text[end] = end % 2 == 0 ? u'5' : u'\u0130'; // a code whose low byte is '0'
+            EXPECT_EQ(digit_scan::SkipZeros(text.data(), 0, length),
+                      digit_scan::SkipZerosScalar(text.data(), 0, length))
+                << "length " << length << ", run to " << end;
+        }
+    }
+}
+
+} // namespace
