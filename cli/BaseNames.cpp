@@ -6,30 +6,33 @@ namespace {
 
 enum class Name { kDec, kHex, kBin, kOct, kNone, kUnknown };
 
-// Compares without building a lower-case copy: the names are short ASCII words.
-bool EqualsLower(std::string_view given, std::string_view lower) {
-    if (given.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        const char c = given[i];
-        if (static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != lower[i])
-            return false;
-    }
-    return true;
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
+// By length and letters, without building a lower-case copy: the names are short ASCII words.
 Name Classify(std::string_view name) {
-    if (EqualsLower(name, "dec"))
-        return Name::kDec;
-    if (EqualsLower(name, "hex"))
-        return Name::kHex;
-    if (EqualsLower(name, "bin"))
-        return Name::kBin;
-    if (EqualsLower(name, "oct"))
-        return Name::kOct;
-    if (EqualsLower(name, "none"))
-        return Name::kNone;
-    return Name::kUnknown;
+    if (name.size() == 4)
+        return Lower(name[0]) == 'n' && Lower(name[1]) == 'o' && Lower(name[2]) == 'n' &&
+                       Lower(name[3]) == 'e'
+                   ? Name::kNone
+                   : Name::kUnknown;
+    if (name.size() != 3)
+        return Name::kUnknown;
+    const char second = Lower(name[1]);
+    const char third = Lower(name[2]);
+    switch (Lower(name[0])) {
+    case 'd':
+        return second == 'e' && third == 'c' ? Name::kDec : Name::kUnknown;
+    case 'h':
+        return second == 'e' && third == 'x' ? Name::kHex : Name::kUnknown;
+    case 'b':
+        return second == 'i' && third == 'n' ? Name::kBin : Name::kUnknown;
+    case 'o':
+        return second == 'c' && third == 't' ? Name::kOct : Name::kUnknown;
+    default:
+        return Name::kUnknown;
+    }
 }
 
 } // namespace

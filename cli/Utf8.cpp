@@ -99,6 +99,14 @@ void AppendHexByte(std::string& out, unsigned char byte) {
 } // namespace
 
 void DecodeUtf8(std::string_view bytes, Text& out) {
+    // Most numerals are ASCII: each byte is then its own code unit.
+    unsigned char any = 0;
+    for (const char byte : bytes)
+        any |= static_cast<unsigned char>(byte);
+    if (any < 0x80) {
+        out.Assign(bytes);
+        return;
+    }
     out.Clear();
     out.Reserve(bytes.size()); // never more units than bytes
     std::size_t i = 0;
@@ -135,7 +143,16 @@ Text DecodeUtf8(std::string_view bytes) {
 
 void AppendUtf8(std::string& out, const Text& text) {
     const std::u16string_view units = text.View();
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    // The ASCII start of the text (every output of the engine is ASCII) in one step.
+    std::size_t ascii = 0;
+    while (ascii < units.size() && units[ascii] < 0x80)
+        ++ascii;
+    const std::size_t start = out.size();
+    out.resize(start + ascii);
+    char* const end = out.data() + start;
+    for (std::size_t i = 0; i < ascii; ++i)
+        end[i] = static_cast<char>(units[i]);
+    for (std::size_t i = ascii; i < units.size(); ++i) {
         std::uint32_t code = units[i];
         if (code < 0x80) {
             out.push_back(static_cast<char>(code));
