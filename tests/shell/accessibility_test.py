@@ -8,20 +8,14 @@ bus, as Orca would, and uses the radio buttons' actions as an assistive technolo
 import os
 import subprocess
 import sys
+from pathlib import Path
 import tempfile
 import time
 
 import pyatspi
 
-failures = []
-checks = 0
-
-
-def check(condition, message):
-    global checks
-    checks += 1
-    if not condition:
-        failures.append(message)
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from checks import check, summary  # noqa: E402
 
 
 def wait_for(find, seconds=20):
@@ -88,10 +82,7 @@ def main():
             program.wait()
             xvfb.kill()
             xvfb.wait()
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{checks - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return summary()
 
 
 def read_tree(app):

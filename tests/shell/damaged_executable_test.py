@@ -18,15 +18,8 @@ import tempfile
 from pathlib import Path
 
 EXPECTED = "the dialog template 102 in the executable's resources is missing or damaged"
-failures = []
-checks = 0
-
-
-def check(condition, message):
-    global checks
-    checks += 1
-    if not condition:
-        failures.append(message)
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from checks import check, summary  # noqa: E402
 
 
 def entries(res):
@@ -97,7 +90,7 @@ def main():
         dialog = [e for e in entries(res) if e[3] == 5 and e[4] == 102]
         check(len(dialog) == 1, "the dialog template is in the section")
         if not dialog:
-            return report()
+            return summary()
         header, start, size, _, _ = dialog[0]
         fields = template_fields(res, start)
 
@@ -145,14 +138,9 @@ def main():
             check(status == 1 and err == f"numerello: {EXPECTED}\n",
                   f"bit flip at template byte {at - start}: status {status}, error {err!r}")
         print(f"bit flips: {outcomes}")
-    return report()
+    return summary()
 
 
-def report():
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{checks - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":

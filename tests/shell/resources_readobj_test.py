@@ -12,15 +12,8 @@ import sys
 import tempfile
 from pathlib import Path
 
-failures = []
-checks = 0
-
-
-def check(condition, message):
-    global checks
-    checks += 1
-    if not condition:
-        failures.append(message)
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from checks import check, summary  # noqa: E402
 
 
 def listing(executable, workdir):
@@ -143,10 +136,7 @@ def main():
         check(copyright_line != "" and "\n" not in copyright_line, "LegalCopyright is one line")
         check(translation == (0x0410, 0x04B0), f"translation {translation}")
 
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{checks - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":
