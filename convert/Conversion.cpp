@@ -3,6 +3,7 @@
 #include "DigitScan.h"
 #include "platform/text/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -140,11 +141,12 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     constexpr int bitsPerDigit = Base == 2 ? 1 : Base == 8 ? 3 : Base == 16 ? 4 : 0;
     std::uint64_t allDigits = 0; // bases 2, 8 and 16: the low 64 bits of the digits as one integer
     std::size_t point = n;
+    std::size_t zerosUpTo = 0; // every character before it is "0"
     const char16_t* const characters = numeral.data();
     if (n >= kLongNumeral) {
         // Long numerals: many characters a step; then the digits' integer only where the short
         // path below could use it (digitBits <= 64).
-        if (!digit_scan::Scan<HighestDigit>(characters, n, point)) {
+        if (!digit_scan::Scan<HighestDigit>(characters, n, point, &zerosUpTo)) {
             m_strDecimal = kErrore;
             return;
         }
@@ -196,7 +198,7 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     // order. A zero digit adds nothing, so it is skipped; that also keeps a run of leading zeros
     // on places beyond the double range from turning the sum into 0 * infinity.
     double sum = +0.0;
-    for (std::size_t k = 0; k < point; ++k) {
+    for (std::size_t k = std::min(zerosUpTo, point); k < point; ++k) {
         std::int32_t d = Digit(characters[k]);
         if (d == 0) {
             // A run of zeros adds nothing: find its end many characters a step.
@@ -213,14 +215,25 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
             return;
         }
     }
+    // The fractional places stop early once no later place can change the sum. The proof: the
+    // weights fall from place to place and every digit is at most HighestDigit, so every later
+    // product, rounded, is at most fl(HighestDigit * w) for the current weight w (rounding is
+    // monotonic). A positive addend below half the gap from sum to the next double up leaves
+    // the correctly rounded sum at sum; and since the sum stays put, the bound holds for every
+    // place after. Zero sums (only zeros so far) never stop early.
     for (std::size_t j = point + 1; j < n; ++j) {
-        const std::int32_t d = Digit(numeral[j]);
+        const std::int32_t d = Digit(characters[j]);
         if (d == 0)
             continue;
         const double weight = PlaceWeight<Base>(-static_cast<std::ptrdiff_t>(j - point));
         if (weight == 0.0)
             break; // every later place weighs zero as well
         sum = static_cast<double>(d) * weight + sum;
+        if ((j - point) % 8 == 0 && sum > 0.0) {
+            const double halfGap = (std::nextafter(sum, HUGE_VAL) - sum) / 2;
+            if (static_cast<double>(HighestDigit) * weight < halfGap)
+                break;
+        }
     }
     store(sum);
 }

@@ -59,6 +59,13 @@ inline std::size_t SkipZerosScalar(const char16_t* characters, std::size_t from,
 
 #if defined(__SSE2__)
 
+// For a base of at most ten: (c - '0') - Highest, saturating at zero, for the eight characters at
+// p (the subtraction wraps below '0'); zero exactly where c is a digit of the base.
+template <std::int32_t Highest> inline __m128i DigitExcess(const char16_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(u'0')), _mm_set1_epi16(Highest));
+}
+
 // All ones in each of the eight characters at p that is a digit of the base.
 template <std::int32_t Highest> inline __m128i DigitLanes(const char16_t* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -82,22 +89,64 @@ template <std::int32_t Highest> inline __m128i DigitLanes(const char16_t* p) {
 #endif
 
 // Whether characters [0, n) are digits of the base with at most one point; point is the point's
-// position, or n when there is none.
+// position, or n when there is none. zerosUpTo, when given, is set to a position before which
+// every character is "0" (0 when none is known).
 template <std::int32_t Highest>
-bool Scan(const char16_t* characters, std::size_t n, std::size_t& point) {
+bool Scan(const char16_t* characters, std::size_t n, std::size_t& point,
+          std::size_t* zerosUpTo = nullptr) {
     point = n;
+    if (zerosUpTo != nullptr)
+        *zerosUpTo = 0;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Thirty-two characters a step while every one is a digit; a block with anything else (the
-    // point, or a character that fails the read) is looked at one character at a time.
-    for (const char16_t* p = characters; i + 32 <= n; i += 32, p += 32) {
-        const __m128i all =
-            _mm_and_si128(_mm_and_si128(DigitLanes<Highest>(p), DigitLanes<Highest>(p + 8)),
-                          _mm_and_si128(DigitLanes<Highest>(p + 16), DigitLanes<Highest>(p + 24)));
-        if (_mm_movemask_epi8(all) == 0xFFFF) [[likely]]
-            continue;
-        if (!ScanScalar<Highest>(characters, i, i + 32, n, point))
-            return false;
+    if constexpr (Highest < 10) {
+        // Leading zeros, 64 a step: all digits, and all of them to be skipped by the sum, so the
+        // sum need not walk them again (zerosUpTo).
+        const __m128i zero = _mm_set1_epi16(u'0');
+        const auto notZero = [&zero](const char16_t* p) {
+            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
+        };
+        for (const char16_t* p = characters; i + 64 <= n; i += 64, p += 64) {
+            const __m128i rest =
+                _mm_or_si128(_mm_or_si128(_mm_or_si128(notZero(p), notZero(p + 8)),
+                                          _mm_or_si128(notZero(p + 16), notZero(p + 24))),
+                             _mm_or_si128(_mm_or_si128(notZero(p + 32), notZero(p + 40)),
+                                          _mm_or_si128(notZero(p + 48), notZero(p + 56))));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(rest, _mm_setzero_si128())) != 0xFFFF)
+                break;
+        }
+        if (zerosUpTo != nullptr)
+            *zerosUpTo = i;
+        // Sixty-four characters a step while all are digits: (c - '0') - Highest, saturating at
+        // zero, is zero exactly for the digits, so one test covers the step. The step with
+        // anything else (the point, or a character that fails the read) is looked at one
+        // character at a time.
+        for (const char16_t* p = characters + i; i + 64 <= n; i += 64, p += 64) {
+            // Written out: GCC does not unroll a loop over the eight loads.
+            const __m128i excess = _mm_or_si128(
+                _mm_or_si128(
+                    _mm_or_si128(DigitExcess<Highest>(p), DigitExcess<Highest>(p + 8)),
+                    _mm_or_si128(DigitExcess<Highest>(p + 16), DigitExcess<Highest>(p + 24))),
+                _mm_or_si128(
+                    _mm_or_si128(DigitExcess<Highest>(p + 32), DigitExcess<Highest>(p + 40)),
+                    _mm_or_si128(DigitExcess<Highest>(p + 48), DigitExcess<Highest>(p + 56))));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())) == 0xFFFF)
+                [[likely]]
+                continue;
+            if (!ScanScalar<Highest>(characters, i, i + 64, n, point))
+                return false;
+        }
+    } else {
+        // Hexadecimal: digits or letters, 32 characters a step.
+        for (const char16_t* p = characters; i + 32 <= n; i += 32, p += 32) {
+            const __m128i all = _mm_and_si128(
+                _mm_and_si128(DigitLanes<Highest>(p), DigitLanes<Highest>(p + 8)),
+                _mm_and_si128(DigitLanes<Highest>(p + 16), DigitLanes<Highest>(p + 24)));
+            if (_mm_movemask_epi8(all) == 0xFFFF) [[likely]]
+                continue;
+            if (!ScanScalar<Highest>(characters, i, i + 32, n, point))
+                return false;
+        }
     }
 #endif
     return ScanScalar<Highest>(characters, i, n, n, point);

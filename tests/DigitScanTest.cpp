@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -13,7 +14,11 @@ namespace {
 template <std::int32_t Highest> void CompareScans(const std::u16string& numeral) {
     std::size_t fast = 0;
     std::size_t slow = 0;
-    const bool fastOk = digit_scan::Scan<Highest>(numeral.data(), numeral.size(), fast);
+    std::size_t zerosUpTo = numeral.size() + 1;
+    const bool fastOk = digit_scan::Scan<Highest>(numeral.data(), numeral.size(), fast, &zerosUpTo);
+    ASSERT_LE(zerosUpTo, numeral.size());
+    for (std::size_t i = 0; i < zerosUpTo; ++i)
+        ASSERT_EQ(numeral[i], u'0') << "zeros up to " << zerosUpTo;
     const bool slowOk = digit_scan::ScanOneByOne<Highest>(numeral.data(), numeral.size(), slow);
     ASSERT_EQ(fastOk, slowOk) << "highest digit " << Highest << ", length " << numeral.size();
     if (fastOk) {
@@ -26,9 +31,11 @@ TEST(DigitScan, ManyAtATimeAgreesWithOneByOne) {
     // both cases, and codes whose low byte looks like a digit.
     const std::u16string kinds = u"012789/:.AFafGg@`\u0130\u0131\u0966\uFF11";
     std::mt19937 random(20261218);
-    for (std::size_t length : {0, 1, 15, 31, 32, 33, 63, 64, 65, 100, 200}) {
+    for (std::size_t length : {0, 1, 15, 31, 32, 33, 63, 64, 65, 100, 200, 300}) {
         for (int trial = 0; trial < 300; ++trial) {
+            // Runs of leading zeros of every length, then ones.
             std::u16string numeral(length, u'1');
+            std::fill_n(numeral.begin(), random() % (length + 1), u'0');
             // Mostly digits, with a few other characters dropped in at random places.
             const int others = static_cast<int>(random() % 3);
             for (int k = 0; k < others && length > 0; ++k)

@@ -1,7 +1,9 @@
 #include "ConversionTesting.h"
+#include "platform/text/Numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -226,6 +228,62 @@ TEST(Reader, DigitValueTable) {
         ASSERT_EQ(C::DigitValue(c), expected) << "U+" << std::hex << int{c};
     }
     EXPECT_EQ(C::DigitValue(u'\uFFFF'), 100);
+}
+
+} // namespace
+
+namespace {
+
+// The place-by-place sum over every place, with no early stop and no shortcut, for the long
+// numerals below: what the reader's early stop must agree with bit for bit.
+double FullSum(const std::string& numeral, int base) {
+    const std::size_t point = std::min(numeral.find('.'), numeral.size());
+    double sum = 0.0;
+    for (std::size_t k = 0; k < numeral.size(); ++k) {
+        if (k == point)
+            continue;
+        const int d = C::DigitValue(static_cast<char16_t>(numeral[k]));
+        const double e =
+            k < point ? static_cast<double>(point - k - 1) : -static_cast<double>(k - point);
+        const double product = d * Power(base, e);
+        if (d != 0)
+            sum = product + sum;
+    }
+    return sum;
+}
+
+TEST(Reader, LongFractionsStopEarlyWithTheBitsOfTheFullSum) {
+    std::uint32_t seed = 7;
+    const auto digits = [&seed](std::size_t count, int base) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) {
+            seed = seed * 1103515245U + 12345U;
+            text.push_back("0123456789ABCDEF"[(seed >> 16) % static_cast<std::uint32_t>(base)]);
+        }
+        return text;
+    };
+    struct Long {
+        const ReaderInfo& reader;
+        int base;
+        std::string numeral;
+    };
+    const Long cases[] = {
+        {kDec, 10, "12345." + digits(2000, 10)},
+        {kDec, 10, "0." + std::string(300, '0') + digits(500, 10)},
+        {kDec, 10, "0." + std::string(2000, '9')},
+        {kDec, 10, "9." + digits(5, 10) + std::string(40, '0') + digits(900, 10)},
+        {kHex, 16, "A." + digits(1000, 16)},
+        {kOct, 8, "7." + digits(1000, 8)},
+        {kBin, 2, "1." + digits(3000, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reader.name) + " of " + std::to_string(c.numeral.size()));
+        C fields;
+        fields.m_strInput = c.numeral.c_str();
+        (fields.*c.reader.read)();
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fields.m_dValue),
+                  std::bit_cast<std::uint64_t>(FullSum(c.numeral, c.base)));
+    }
 }
 
 } // namespace
