@@ -19,8 +19,16 @@ if ! git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror; th
 fi
 
 echo "== sanitized build and tests"
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs" >/dev/null
+# build PRESET: configure and build, showing the end of the log only when that fails.
+build() {
+    if ! { cmake --preset "$1" && cmake --build --preset "$1" -j "$jobs"; } >"build/$1.log" 2>&1; then
+        tail -n 60 "build/$1.log"
+        exit 1
+    fi
+}
+
+mkdir -p build
+build sanitize
 if ! ctest --preset sanitize -j "$jobs" >build/sanitize/ctest.log 2>&1; then
     cat build/sanitize/ctest.log
     exit 1
@@ -28,8 +36,7 @@ fi
 grep 'tests passed' build/sanitize/ctest.log
 
 echo "== fuzzing for $fuzz_seconds s in all"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" >/dev/null
+build fuzz
 # The differential target, which can find wrong results, gets two shares of the time.
 for target in request:1 differential:2 resources:1 command_line:1; do
     name=${target%%:*}
@@ -45,8 +52,7 @@ for target in request:1 differential:2 resources:1 command_line:1; do
 done
 
 echo "== release build and tests"
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" >/dev/null
+build default
 set +e
 ctest --preset default -j "$jobs" 2>&1 | grep -v -e '^Total Test time' -e '^$'
 exit "${PIPESTATUS[0]}"

@@ -31,7 +31,8 @@ TEST(DigitScan, ManyAtATimeAgreesWithOneByOne) {
     // both cases, and codes whose low byte looks like a digit.
     const std::u16string kinds = u"012789/:.AFafGg@`\u0130\u0131\u0966\uFF11";
     std::mt19937 random(20261218);
-    for (std::size_t length : {0, 1, 15, 31, 32, 33, 63, 64, 65, 100, 200, 300}) {
+    for (const std::size_t length :
+         {0UL, 1UL, 15UL, 31UL, 32UL, 33UL, 63UL, 64UL, 65UL, 100UL, 200UL, 300UL}) {
         for (int trial = 0; trial < 300; ++trial) {
             // Runs of leading zeros of every length, then ones.
             std::u16string numeral(length, u'1');
@@ -49,7 +50,7 @@ TEST(DigitScan, ManyAtATimeAgreesWithOneByOne) {
 }
 
 TEST(DigitScan, SkipZerosFindsTheEndOfEveryRun) {
-    for (std::size_t length : {0, 1, 7, 8, 9, 31, 32, 33, 100}) {
+    for (const std::size_t length : {0UL, 1UL, 7UL, 8UL, 9UL, 31UL, 32UL, 33UL, 100UL}) {
         for (std::size_t end = 0; end <= length; ++end) {
             std::u16string text(length, u'0');
             if (end < length)
