@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -32,18 +33,34 @@ bool AppendFixed6Fast(std::u16string& out, double value) {
     if (biased >= 1023 - 22) {
         const std::uint64_t mantissa =
             (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-        const int shift = 1075 - biased; // value = mantissa / 2^shift
+        int shift = 1075 - biased; // value = mantissa / 2^shift
         if (shift <= 0) {
             integer = mantissa << -shift;
         } else {
-            integer = shift < 64 ? mantissa >> shift : 0;
+            // Without the mantissa's trailing zeros most short values need only 64 bits below.
+            const int zeros = std::min(std::countr_zero(mantissa), shift);
+            const std::uint64_t odd = mantissa >> zeros;
+            shift -= zeros;
+            integer = shift < 64 ? odd >> shift : 0;
             const std::uint64_t fraction =
-                shift < 64 ? mantissa & ((std::uint64_t{1} << shift) - 1) : mantissa;
-            const Wide scaled = static_cast<Wide>(fraction) * 1000000U;
-            decimals = static_cast<std::uint64_t>(scaled >> shift);
-            const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
-            const Wide half = static_cast<Wide>(1) << (shift - 1);
-            if (rest > half || (rest == half && (decimals & 1U) != 0))
+                shift < 64 ? odd & ((std::uint64_t{1} << shift) - 1) : odd;
+            bool up = false;
+            if (shift == 0) {
+                decimals = 0;
+            } else if (shift <= 44) { // fraction < 2^44, so fraction * 10^6 < 2^64
+                const std::uint64_t scaled = fraction * 1000000U;
+                decimals = scaled >> shift;
+                const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+                const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+                up = rest > half || (rest == half && (decimals & 1U) != 0);
+            } else {
+                const Wide scaled = static_cast<Wide>(fraction) * 1000000U;
+                decimals = static_cast<std::uint64_t>(scaled >> shift);
+                const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+                const Wide half = static_cast<Wide>(1) << (shift - 1);
+                up = rest > half || (rest == half && (decimals & 1U) != 0);
+            }
+            if (up)
                 ++decimals;
             if (decimals == 1000000) {
                 decimals = 0;
