@@ -2,6 +2,7 @@
 
 #include "BaseNames.h"
 #include "CommandLine.h"
+#include "Explain.h"
 #include "Utf8.h"
 #include "convert/Conversion.h"
 
@@ -21,14 +22,14 @@ std::string IoFailure(std::string_view what, int error) {
 
 // Why a line is no request, or empty when it is one.
 std::string Parse(std::string_view line, std::int32_t& from, std::int32_t& to,
-                  std::string_view& numeral) {
+                  std::string_view& numeral, std::string_view& fromName, std::string_view& toName) {
     const std::size_t firstTab = line.find('\t');
     const std::size_t secondTab =
         firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
     if (secondTab == std::string_view::npos)
         return "expected FROM<TAB>TO<TAB>NUMERAL";
-    const std::string_view fromName = line.substr(0, firstTab);
-    const std::string_view toName = line.substr(firstTab + 1, secondTab - firstTab - 1);
+    fromName = line.substr(0, firstTab);
+    toName = line.substr(firstTab + 1, secondTab - firstTab - 1);
     const auto source = SourceIndex(fromName);
     if (!source)
         return "unknown source base '" + Printable(fromName) + "' (use dec, hex, bin, oct or none)";
@@ -43,7 +44,7 @@ std::string Parse(std::string_view line, std::int32_t& from, std::int32_t& to,
 
 } // namespace
 
-int RunBatch(const Streams& streams) {
+int RunBatch(const Streams& streams, Form form) {
     OutputBuffer output(streams.out);
     LineReader reader(streams.in, &output);
     CConversion conversion;
@@ -73,17 +74,37 @@ int RunBatch(const Streams& streams) {
         std::int32_t from = CConversion::kNoBase;
         std::int32_t to = CConversion::kNoBase;
         std::string_view numeral;
+        std::string_view fromName;
+        std::string_view toName;
         if (status == LineReader::Status::kTooLong) {
             problem = "longer than " + std::to_string(LineReader::kMaxLine) + " bytes";
         } else {
             if (lineNumber == 1 && line.starts_with(kByteOrderMark))
                 line.remove_prefix(kByteOrderMark.size());
-            problem = Parse(line, from, to, numeral);
+            problem = Parse(line, from, to, numeral, fromName, toName);
         }
+        // The explained forms: a block a request, a blank line between blocks; JSON one object a
+        // line.
+        if (form == Form::kExplain && lineNumber > 1)
+            output.Pending().push_back('\n');
         if (!problem.empty()) {
             Report(streams.err, "line " + std::to_string(lineNumber) + ": " + problem);
+            if (form == Form::kExplain)
+                output.Append("malformed: line " + std::to_string(lineNumber) + ": " + problem);
+            else if (form == Form::kJson)
+                output.Append("{\"line\":" + std::to_string(lineNumber) +
+                              ",\"malformed\":" + JsonString(problem) + "}");
             output.Pending().push_back('\n');
             malformed = true;
+        } else if (form != Form::kPlain) {
+            if (!warnedCarriageReturn && numeral.ends_with('\r')) {
+                warnedCarriageReturn = true;
+                Report(streams.err, "line " + std::to_string(lineNumber) +
+                                        " ends with a carriage return: the numeral includes it");
+            }
+            output.Append(ExplainRequest(conversion, {numeral, fromName, toName, from, to},
+                                         form == Form::kJson));
+            output.Pending().push_back('\n');
         } else {
             if (!warnedCarriageReturn && numeral.ends_with('\r')) {
                 warnedCarriageReturn = true;

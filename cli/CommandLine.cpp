@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 
 #include "BaseNames.h"
+#include "Explain.h"
 #include "Utf8.h"
 #include "convert/Conversion.h"
 
@@ -20,6 +21,7 @@ constexpr std::string_view kUsage =
     "Usage: numerello-convert FROM TO NUMERAL\n"
     "       numerello-convert FROM TO -- NUMERAL\n"
     "       numerello-convert --batch\n"
+    "       numerello-convert --explain | --json  FROM TO [--] NUMERAL | --batch\n"
     "       numerello-convert --help | --version\n"
     "\n"
     "Converts NUMERAL from base FROM to base TO and prints what Numerello's output box would\n"
@@ -32,6 +34,15 @@ constexpr std::string_view kUsage =
     "lines share one set of conversion fields, so a request with FROM none writes the value of\n"
     "the last good read, as in the dialog. A malformed line prints an empty line and a message\n"
     "on standard error, and the batch goes on.\n"
+    "\n"
+    "--explain tells, in labelled lines, what the input became and why the output looks as it\n"
+    "does: the value (shortest decimal, every digit, hexadecimal form, IEEE 754 fields), whether\n"
+    "the numeral is represented exactly, whether \"%f\" rounded, whether the fraction was cut;\n"
+    "or why the read failed. --json gives the same facts as one JSON object a request. With\n"
+    "--batch: a block a request (a blank line between), or one object a line.\n"
+    "\n"
+    "  numerello-convert --explain dec bin 0.1\n"
+    "  numerello-convert --explain hex dec FFFFFFFF\n"
     "\n"
     "Exit status:\n"
     "  0  a numeral (--batch: every line was well formed)\n"
@@ -68,7 +79,7 @@ std::string Quoted(std::string_view argument) {
     return quoted;
 }
 
-int SingleRequest(std::span<const std::string_view> args, const Streams& streams) {
+int SingleRequest(std::span<const std::string_view> args, const Streams& streams, Form form) {
     const std::optional<std::int32_t> from = SourceIndex(args[0]);
     if (!from) {
         if (args[0].starts_with("-"))
@@ -92,6 +103,14 @@ int SingleRequest(std::span<const std::string_view> args, const Streams& streams
         return UsageError(streams.err, "unexpected argument " + Quoted(args[numeralIndex + 1]));
 
     CConversion conversion;
+    if (form != Form::kPlain) {
+        std::string text = ExplainRequest(
+            conversion, {args[numeralIndex], args[0], args[1], *from, *to}, form == Form::kJson);
+        text.push_back('\n');
+        return WriteOut(streams, text,
+                        CConversion::IsSentinel(conversion.m_strOutput) ? kExitSentinel
+                                                                        : kExitNumeral);
+    }
     DecodeUtf8(args[numeralIndex], conversion.m_strInput);
     conversion.m_nFromBase = *from;
     conversion.m_nToBase = *to;
@@ -111,6 +130,15 @@ void Report(ByteSink& err, std::string_view line) {
 }
 
 int RunCommandLine(std::span<const std::string_view> args, const Streams& streams) {
+    // --explain and --json stand first, before --batch or the request.
+    Form form = Form::kPlain;
+    while (!args.empty() && (args[0] == "--explain" || args[0] == "--json")) {
+        const Form chosen = args[0] == "--json" ? Form::kJson : Form::kExplain;
+        if (form != Form::kPlain && form != chosen)
+            return UsageError(streams.err, "--explain and --json exclude each other");
+        form = chosen;
+        args = args.subspan(1);
+    }
     if (args.empty())
         return UsageError(streams.err, "missing FROM, TO and NUMERAL");
     const std::string_view first = args[0];
@@ -118,13 +146,15 @@ int RunCommandLine(std::span<const std::string_view> args, const Streams& stream
     if (help || first == "--version" || first == "--batch") {
         if (args.size() > 1)
             return UsageError(streams.err, "unexpected argument " + Quoted(args[1]));
+        if (first == "--batch")
+            return RunBatch(streams, form);
+        if (form != Form::kPlain)
+            return UsageError(streams.err, Quoted(first) + " takes no --explain or --json");
         if (help)
             return WriteOut(streams, kUsage, kExitNumeral);
-        if (first == "--version")
-            return WriteOut(streams, kVersion, kExitNumeral);
-        return RunBatch(streams);
+        return WriteOut(streams, kVersion, kExitNumeral);
     }
-    return SingleRequest(args, streams);
+    return SingleRequest(args, streams, form);
 }
 
 } // namespace cli

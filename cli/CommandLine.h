@@ -19,6 +19,9 @@ constexpr int kExitIo = 3;       // the input could not be read or the output no
 
 constexpr std::string_view kProgram = "numerello-convert";
 
+// How each request is answered: the output text alone, the labelled explanation, or JSON.
+enum class Form { kPlain, kExplain, kJson };
+
 struct Streams {
     ByteSource& in;
     ByteSink& out;
@@ -30,7 +33,7 @@ int RunCommandLine(std::span<const std::string_view> args, const Streams& stream
 
 // --batch: FROM<TAB>TO<TAB>NUMERAL lines from the input, one output line for each, on one set of
 // conversion fields.
-int RunBatch(const Streams& streams);
+int RunBatch(const Streams& streams, Form form = Form::kPlain);
 
 // Writes one line to the error stream; a failure there has nowhere to be told.
 void Report(ByteSink& err, std::string_view line);

@@ -1,20 +1,27 @@
-# bash completion for numerello-convert: the options, then the base names in each position.
+# bash completion for numerello-convert: the options, then the base names in each position
+# (after a leading --explain or --json).
 
 _numerello_convert() {
     local cur=${COMP_WORDS[COMP_CWORD]}
-    local first=${COMP_WORDS[1]:-}
-    case $COMP_CWORD in
+    local first=1
+    while [[ $first -lt $COMP_CWORD && ${COMP_WORDS[first]} == @(--explain|--json) ]]; do
+        first=$((first + 1))
+    done
+    local position=$((COMP_CWORD - first + 1))
+    local lead=${COMP_WORDS[first]:-}
+    case $position in
     1)
-        COMPREPLY=($(compgen -W "dec hex bin oct none --batch --help --version" -- "$cur"))
+        if [[ $first -gt 1 ]]; then
+            COMPREPLY=($(compgen -W "dec hex bin oct none --batch" -- "$cur"))
+        else
+            COMPREPLY=($(compgen -W "dec hex bin oct none --batch --explain --json --help --version" -- "$cur"))
+        fi
         ;;
     2)
-        case $first in
-        -*) COMPREPLY=() ;;
-        *) COMPREPLY=($(compgen -W "bin hex oct dec none" -- "$cur")) ;;
-        esac
+        [[ $lead != -* ]] && COMPREPLY=($(compgen -W "bin hex oct dec none" -- "$cur"))
         ;;
     3)
-        [[ $first != -* ]] && COMPREPLY=($(compgen -W "--" -- "$cur"))
+        [[ $lead != -* ]] && COMPREPLY=($(compgen -W "--" -- "$cur"))
         ;;
     *)
         COMPREPLY=()

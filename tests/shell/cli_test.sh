@@ -118,6 +118,34 @@ check 'grep -qx "line 1: longer than 1048576 bytes" "$tmp/err"' "100 MB line mes
 got=$(yes $'oct\thex\t777.77' | head -n 1000000 | (eval "$limit"; "$bin" --batch) | uniq -c)
 check '[ "$(echo $got)" = "1000000 1FF.FC" ]' "long batch: $got"
 
+# --explain and --json: the same statuses as the plain form; JSON that parses whatever the input.
+check '"$bin" --explain dec bin 0.1 | grep -qx "output:   0.000110011001100 (the fraction is cut at 15 digits; its full expansion has 55)"' \
+      "--explain dec bin 0.1: $("$bin" --explain dec bin 0.1)"
+rc=$("$bin" --explain hex oct 12G >/dev/null; echo $?)
+check '[ "$rc" = 1 ]' "--explain of a sentinel exits $rc, expected 1"
+check '"$bin" --json dec hex -- 0.3 | /usr/bin/python3 -c "import json,sys; d=json.load(sys.stdin); assert d[\"output\"] == \"0.4CCCCCCCCCCCD\""' \
+      "--json dec hex 0.3: $("$bin" --json dec hex -- 0.3)"
+/usr/bin/python3 - >"$tmp/random-lines" <<'PY'
+import random, sys
+rng = random.Random(20261218)
+pieces = [b"dec", b"hex", b"bin", b"oct", b"none", b"\t", b"0", b"1", b"9", b"F", b".", b"..",
+          b"\r", b"\x1b[2J", b"\xff", b"\xc3\xa8", b"\xed\xa0\x80", b"\"", b"\\", b"\x00",
+          b"\xef\xbb\xbf", b"G", b"-"]
+for _ in range(3000):
+    line = b"".join(rng.choice(pieces) for _ in range(rng.randrange(0, 12)))
+    if rng.random() < 0.7:
+        line = rng.choice([b"dec", b"hex", b"bin", b"oct", b"none"]) + b"\t" + \
+               rng.choice([b"dec", b"hex", b"bin", b"oct", b"none"]) + b"\t" + line
+    sys.stdout.buffer.write(line.replace(b"\n", b"") + b"\n")
+PY
+"$bin" --json --batch <"$tmp/random-lines" >"$tmp/json" 2>/dev/null
+check '/usr/bin/python3 -c "import json,sys; lines=open(sys.argv[1]).read().splitlines(); assert len(lines) == 3000; [json.loads(l) for l in lines]" "$tmp/json"' \
+      "--json --batch over random lines is not one valid JSON object a line"
+"$bin" --explain --batch <"$tmp/random-lines" >"$tmp/explained" 2>/dev/null
+check '[ "$(grep -c "^output:\|^malformed:" "$tmp/explained")" = 3000 ]' "--explain --batch: not one block a line"
+usage "exclude each other" --explain --json dec bin 1
+usage "takes no --explain" --explain --help
+
 # A program that sends one line and waits for its answer gets it: output is not held back while
 # the batch waits for input.
 coproc conv { "$bin" --batch; }

@@ -1,0 +1,112 @@
+// numerello-convert --explain and --json: the facts of each request, read from the JSON form,
+// for the requests whose explanation a user most often asks for.
+
+#include "cli/Explain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using C = CConversion;
+
+std::string Explain(const std::string& numeral, std::int32_t from, std::int32_t to, bool json) {
+    CConversion fields;
+    return cli::ExplainRequest(fields, {numeral, "", "", from, to}, json);
+}
+
+TEST(Explain, FactsOfEachRequest) {
+    const struct {
+        const char* name;
+        std::string numeral;
+        std::int32_t from;
+        std::int32_t to;
+        std::vector<std::string> facts; // each must stand in the JSON object
+    } cases[] = {
+        {"0.1 to binary",
+         "0.1",
+         C::FromDec,
+         C::ToBin,
+         {R"("output":"0.000110011001100")", R"("exact":false)", R"("difference":"-5.551e-18")",
+          R"("cut":true)", R"("fraction_digits_full":55)", R"("value_hex":"0x1.999999999999ap-4")",
+          R"("value_exact":"0.1000000000000000055511151231257827021181583404541015625")"}},
+        {"0.3 to hexadecimal",
+         "0.3",
+         C::FromDec,
+         C::ToHex,
+         {R"("output":"0.4CCCCCCCCCCCD")", R"("value_shortest":"0.30000000000000004")",
+          R"("exact":false)", R"("cut":false)", R"("decimal_rounded":true)"}},
+        {"10.625 is exact",
+         "10.625",
+         C::FromDec,
+         C::ToBin,
+         {R"("output":"1010.101")", R"("exact":true)", R"("difference":null)", R"("cut":false)",
+          R"("decimal_rounded":false)", R"("error":null)"}},
+        {"12G fails at G",
+         "12G",
+         C::FromHex,
+         C::ToOct,
+         {R"("output":"Errore")", R"("error":{"kind":"character","position":3,"code_point":71})",
+          R"("sentinel":true)"}},
+        {"a second point",
+         "1.2.5",
+         C::FromDec,
+         C::ToDec,
+         {R"("error":{"kind":"second point","position":4)"}},
+        {"400 zeros then 1",
+         std::string(400, '0') + "1",
+         C::FromDec,
+         C::ToDec,
+         {R"("output":"1.000000")", R"("exact":true)"}},
+        {"beyond the double range",
+         "1" + std::string(309, '0'),
+         C::FromDec,
+         C::ToHex,
+         {R"("error":{"kind":"range")", R"("output":"Errore")"}},
+        {"FFFFFFFF to decimal",
+         "FFFFFFFF",
+         C::FromHex,
+         C::ToDec,
+         {R"("output":"4294967295.000000")", R"("exact":true)"}},
+        {"no source base",
+         "5",
+         C::kNoBase,
+         C::ToDec,
+         {R"("output":"0000")", R"("value_shortest":"0")", R"("sentinel":true)"}},
+        {"no target base",
+         "5",
+         C::FromDec,
+         C::kNoBase,
+         {R"("output":"Base !!!")", R"("cut":null)"}},
+        {"stopped by the threshold",
+         "1.0000001",
+         C::FromDec,
+         C::ToBin,
+         {R"("output":"1.0")", R"("cut":true)"}},
+        {"quote and control characters",
+         "\"\\\x01",
+         C::FromDec,
+         C::ToBin,
+         {R"("input":"\"\\\u0001")", R"("position":1,"code_point":34)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = Explain(c.numeral, c.from, c.to, true);
+        for (const std::string& fact : c.facts)
+            EXPECT_NE(json.find(fact), std::string::npos) << fact << " not in " << json;
+    }
+}
+
+TEST(Explain, TextNamesTheFailingCharacterAndTheCut) {
+    const std::string failed = Explain("12G", C::FromHex, C::ToOct, false);
+    EXPECT_NE(failed.find("character 3, 'G' (U+0047), is no hexadecimal digit"), std::string::npos)
+        << failed;
+    const std::string cut = Explain("0.1", C::FromDec, C::ToBin, false);
+    EXPECT_NE(cut.find("cut at 15 digits; its full expansion has 55"), std::string::npos) << cut;
+    const std::string big = Explain("FFFFFFFFF", C::FromHex, C::ToHex, false);
+    EXPECT_NE(big.find("2^31 or more, is written exactly"), std::string::npos) << big;
+}
+
+} // namespace
