@@ -76,12 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = cli::RunCommandLine(args, {in, out, err});
     CheckMessages(err.Bytes());
     const std::size_t lines = LineCount(out.Bytes());
-    const bool batch = !args.empty() && args[0] == "--batch";
-    const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
+    // Past a leading --explain or --json: the mode, and how many lines a request gives.
+    std::size_t first = 0;
+    bool explain = false;
+    while (first < args.size() && (args[first] == "--explain" || args[first] == "--json")) {
+        explain = explain || args[first] == "--explain";
+        ++first;
+    }
+    const bool batch = first < args.size() && args[first] == "--batch";
+    const bool help = first < args.size() && (args[first] == "--help" || args[first] == "-h");
     if (status == cli::kExitUsage && !batch &&
         (!out.Bytes().empty() || LineCount(err.Bytes()) != 1))
         std::abort();
-    if ((status == cli::kExitNumeral || status == cli::kExitSentinel) && !help && lines != 1)
+    // One output line a request; an explanation takes one line a fact.
+    if ((status == cli::kExitNumeral || status == cli::kExitSentinel) && !help && !batch &&
+        (explain ? lines < 4 : lines != 1))
         std::abort();
     if (status == cli::kExitIo || status < 0 || status > cli::kExitIo)
         std::abort(); // memory streams never fail
