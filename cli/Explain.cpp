@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace cli {
@@ -133,9 +134,12 @@ std::string Shortest(double value) {
 
 // Every digit of the double's value: a double is a finite binary fraction, so a finite decimal.
 std::string ExactDecimal(double value) {
-    std::vector<char> text(1200);
+    // At most 309 integer digits, the point and 1,074 decimals (2^-1074 has that many).
+    std::vector<char> text(1500);
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
                                       std::chars_format::fixed, 1100);
+    if (result.ec != std::errc())
+        return "?";
     std::string exact(text.data(), result.ptr);
     while (exact.back() == '0')
         exact.pop_back();

@@ -65,6 +65,18 @@ TEST(Explain, FactsOfEachRequest) {
          C::FromDec,
          C::ToHex,
          {R"("error":{"kind":"range")", R"("output":"Errore")"}},
+        // Every digit of the largest power of ten in range; a subnormal value (5 times the
+        // double nearest to 1e-323, itself twice the smallest subnormal).
+        {"1e308 in full",
+         "1" + std::string(308, '0'),
+         C::FromDec,
+         C::ToDec,
+         {R"("value_exact":"100000000000000001097906362944045541740492309677311846336810682903157585404911491537163328978494688899061249669721172515611590283743140088328307009198146046031271664502933027185697489699588559043338384466165001178426897626212945177628091195786707458122783970171784415105291802893207873272974885715430223118336")"}},
+        {"a subnormal",
+         "0." + std::string(322, '0') + "5",
+         C::FromDec,
+         C::ToDec,
+         {R"("value_hex":"0x0.000000000000ap-1022")", R"("exact":false)"}},
         {"FFFFFFFF to decimal",
          "FFFFFFFF",
          C::FromHex,
