@@ -123,20 +123,14 @@ void AppendFixed6(std::u16string& out, double value) {
         out.push_back(static_cast<char16_t>(*c));
 }
 
-void Text::Format(const char16_t* format, double value) {
-    // The one format the engine uses, without walking it.
-    if (format[0] == u'%' && format[1] == u'f' && format[2] == u'\0') {
-        m_chars.clear();
-        AppendFixed6(m_chars, value);
-        return;
-    }
+void Text::FormatAny(const char16_t* format, double value) {
     // A format taken from this very text must survive the clear below.
     // std::less orders any two pointers, even into unrelated objects, where < would not.
     const std::u16string_view own = m_chars;
     const std::less<const char16_t*> before;
     if (!before(format, own.data()) && before(format, own.data() + own.size())) {
         const std::u16string copy(format);
-        Format(copy.c_str(), value);
+        FormatAny(copy.c_str(), value);
         return;
     }
     // Clearing keeps the storage the text already owns, so repeated formats do not allocate.

@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+class Text;
+
+// Appends the "%f" form of value to out: fixed point, exactly rounded from the binary value
+// (ties to even) to six decimals. Non-finite values give "inf" or "nan", after "-" where the sign
+// bit is set.
+void AppendFixed6(std::u16string& out, double value);
+
 class Text {
 public:
     Text() = default;
@@ -35,7 +42,15 @@ public:
     // Replaces the content with one double formatted by a printf-style format. The format may
     // hold "%f" (fixed point, six decimals, always "." as the point) and "%%"; any other
     // character stands for itself. The locale is never consulted.
-    void Format(const char16_t* format, double value);
+    void Format(const char16_t* format, double value) {
+        // The one format the engine uses, decided where the format is a literal.
+        if (format[0] == u'%' && format[1] == u'f' && format[2] == u'\0') {
+            m_chars.clear();
+            AppendFixed6(m_chars, value);
+            return;
+        }
+        FormatAny(format, value);
+    }
 
     std::u16string_view View() const { return m_chars; }
     const char16_t* Data() const { return m_chars.c_str(); }
@@ -46,10 +61,7 @@ public:
     friend bool operator==(const Text& left, const Text& right) = default;
 
 private:
+    void FormatAny(const char16_t* format, double value);
+
     std::u16string m_chars;
 };
-
-// Appends the "%f" form of value to out: fixed point, exactly rounded from the binary value
-// (ties to even) to six decimals. Non-finite values give "inf" or "nan", after "-" where the sign
-// bit is set.
-void AppendFixed6(std::u16string& out, double value);
