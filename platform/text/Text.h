@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-class Text;
-
 // Appends the "%f" form of value to out: fixed point, exactly rounded from the binary value
 // (ties to even) to six decimals. Non-finite values give "inf" or "nan", after "-" where the sign
 // bit is set.
