@@ -75,18 +75,36 @@ template <int Base> inline double PlaceWeight(std::ptrdiff_t exponent) {
 // A double's integer part in base 2^bitsPerDigit, most significant digit first, "0" for zero.
 // Exact for every finite magnitude: the digits are bit groups of mantissa * 2^exponent.
 // Returns the number of characters written; out must hold 1024 characters.
-std::size_t WriteIntegerDigits(double integer, int bitsPerDigit, char16_t* out) {
+// Every pair of digits in base 2^Bits, as the two characters that write it.
+template <int Bits>
+constexpr std::array<char16_t, 2 << (2 * Bits)> kDigitPairs = [] {
+    std::array<char16_t, 2 << (2 * Bits)> pairs{};
+    for (std::size_t v = 0; v < pairs.size() / 2; ++v) {
+        pairs[2 * v] = static_cast<unsigned char>(kDigitChars[v >> Bits]);
+        pairs[2 * v + 1] = static_cast<unsigned char>(kDigitChars[v & ((1U << Bits) - 1)]);
+    }
+    return pairs;
+}();
+
+template <int bitsPerDigit> std::size_t WriteIntegerDigits(double integer, char16_t* out) {
     if (integer < 1.0) {
         out[0] = u'0';
         return 1;
     }
     if (integer < 18446744073709551616.0) { // 2^64: the value itself fits an integer register
+        // Two digits a step, from the last one back.
         auto whole = static_cast<std::uint64_t>(integer);
         const int count =
             (static_cast<int>(std::bit_width(whole)) + bitsPerDigit - 1) / bitsPerDigit;
-        const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
-        for (int j = count - 1; j >= 0; --j, whole >>= bitsPerDigit)
-            out[j] = static_cast<unsigned char>(kDigitChars[whole & mask]);
+        constexpr std::uint64_t pairMask = (std::uint64_t{1} << (2 * bitsPerDigit)) - 1;
+        int j = count;
+        for (; j >= 2; j -= 2, whole >>= 2 * bitsPerDigit) {
+            const std::size_t pair = 2 * static_cast<std::size_t>(whole & pairMask);
+            out[j - 2] = kDigitPairs<bitsPerDigit>[pair];
+            out[j - 1] = kDigitPairs<bitsPerDigit>[pair + 1];
+        }
+        if (j == 1)
+            out[0] = static_cast<unsigned char>(kDigitChars[whole]);
         return static_cast<std::size_t>(count);
     }
     // From 2^64 on, integer = mantissa * 2^shift with a 53-bit mantissa and a shift of 11 or
@@ -257,7 +275,7 @@ template <int Base> void CConversion::Write() {
     constexpr int bitsPerDigit = Base == 2 ? 1 : Base == 8 ? 3 : 4;
     char16_t buffer[1024 + 1 + kMaxFractionDigits];
     const double magnitude = std::trunc(std::fabs(value));
-    std::size_t length = WriteIntegerDigits(magnitude, bitsPerDigit, buffer);
+    std::size_t length = WriteIntegerDigits<bitsPerDigit>(magnitude, buffer);
     buffer[length++] = u'.';
 
     if (value <= -1.0) {
