@@ -143,15 +143,19 @@ Text DecodeUtf8(std::string_view bytes) {
 
 void AppendUtf8(std::string& out, const Text& text) {
     const std::u16string_view units = text.View();
-    // The ASCII start of the text (every output of the engine is ASCII) in one step.
-    std::size_t ascii = 0;
-    while (ascii < units.size() && units[ascii] < 0x80)
-        ++ascii;
+    // The ASCII start of the text (every output of the engine is ASCII) in one pass: room for
+    // all of it first, then narrowed in place until a unit is not ASCII.
     const std::size_t start = out.size();
+    out.resize(start + units.size());
+    char* const place = out.data() + start;
+    std::size_t ascii = 0;
+    while (ascii < units.size() && units[ascii] < 0x80) {
+        place[ascii] = static_cast<char>(units[ascii]);
+        ++ascii;
+    }
+    if (ascii == units.size())
+        return;
     out.resize(start + ascii);
-    char* const end = out.data() + start;
-    for (std::size_t i = 0; i < ascii; ++i)
-        end[i] = static_cast<char>(units[i]);
     for (std::size_t i = ascii; i < units.size(); ++i) {
         std::uint32_t code = units[i];
         if (code < 0x80) {
