@@ -11,3 +11,14 @@ summary() {
     echo "$((checks - failures)) passed, $failures failed"
     [ "$failures" = 0 ]
 }
+
+# private_session: a work directory ($work) with a private XDG runtime directory in it, removed
+# at exit together with the background processes named in $background (stop PID... adds them).
+private_session() {
+    work=$(mktemp -d)
+    background=
+    trap 'for pid in $background; do kill "$pid" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+stop_at_exit() { background="$background $*"; }

@@ -5,28 +5,21 @@
 set -u
 . "$(dirname "$0")/checks.sh"
 numerello=$1
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${compositor:-}" ] && kill "$compositor" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_session
 unset DISPLAY QT_QPA_PLATFORM
 
 socket=numerello-test-$$
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1024 --height=768 \
     >"$work/weston.log" 2>&1 &
 compositor=$!
+stop_at_exit "$compositor"
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.1; done
 check '[ -S "$XDG_RUNTIME_DIR/$socket" ]' "weston did not start: $(tail -n 3 "$work/weston.log")"
 
 # libwayland's own trace of every request the client sends and every event it gets.
 WAYLAND_DISPLAY=$socket WAYLAND_DEBUG=1 "$numerello" 2>"$work/trace" &
 app=$!
+stop_at_exit "$app"
 drawn=no
 for _ in $(seq 200); do
     if grep -q 'ack_configure' "$work/trace" && grep -A50 'ack_configure' "$work/trace" | grep -q 'wl_surface@[0-9]*\.attach'; then

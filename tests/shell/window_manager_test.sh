@@ -5,29 +5,22 @@
 set -u
 . "$(dirname "$0")/checks.sh"
 numerello=$1
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+private_session
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
+stop_at_exit "$xvfb"
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 HOME=$work openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
+stop_at_exit "$wm"
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #' && break; sleep 0.1; done
 
 "$numerello" 2>"$work/stderr" &
 app=$!
+stop_at_exit "$app"
 # xdotool's --sync gives up when a window it looks at goes away, as openbox's reparenting makes
 # some do: look again until the dialog is there.
 window=
