@@ -110,14 +110,15 @@ def read_tree(app):
     # An assistive technology's toggle: checks one button and clears the rest of its group;
     # toggling the checked button again leaves it checked.
     for group, label in ((target, "target"), (source, "source")):
+        # A change is waited for (a slow machine takes its time); the absence of one, for a while.
         check(do(group[1], "Toggle"), f"{label}: no Toggle action")
-        time.sleep(0.3)
+        wait_for(lambda: checked(group) == [group[1].name] or None, 5)
         check(checked(group) == [group[1].name], f"{label} after toggling the second: {checked(group)}")
         do(group[2], "Toggle")
-        time.sleep(0.3)
+        wait_for(lambda: checked(group) == [group[2].name] or None, 5)
         check(checked(group) == [group[2].name], f"{label} after toggling the third: {checked(group)}")
         do(group[2], "Toggle")
-        time.sleep(0.3)
+        time.sleep(0.5)
         check(checked(group) == [group[2].name], f"{label} after toggling the checked one: {checked(group)}")
     # The other group is untouched by a toggle in this one.
     check(checked(target) == ["Oct"] and checked(source) == ["Bin"],
