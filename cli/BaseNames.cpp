@@ -35,40 +35,27 @@ Name Classify(std::string_view name) {
     }
 }
 
+// The index each name stands for, in the order of Name, per group.
+constexpr std::int32_t kSourceIndices[] = {CConversion::FromDec, CConversion::FromHex,
+                                           CConversion::FromBin, CConversion::FromOct,
+                                           CConversion::kNoBase};
+constexpr std::int32_t kTargetIndices[] = {CConversion::ToDec, CConversion::ToHex,
+                                           CConversion::ToBin, CConversion::ToOct,
+                                           CConversion::kNoBase};
+
+std::optional<std::int32_t> IndexIn(const std::int32_t (&indices)[5], std::string_view name) {
+    const Name kind = Classify(name);
+    if (kind == Name::kUnknown)
+        return std::nullopt;
+    return indices[static_cast<std::size_t>(kind)];
+}
+
 } // namespace
 
 std::optional<std::int32_t> SourceIndex(std::string_view name) {
-    switch (Classify(name)) {
-    case Name::kDec:
-        return CConversion::FromDec;
-    case Name::kHex:
-        return CConversion::FromHex;
-    case Name::kBin:
-        return CConversion::FromBin;
-    case Name::kOct:
-        return CConversion::FromOct;
-    case Name::kNone:
-        return CConversion::kNoBase;
-    case Name::kUnknown:
-        break;
-    }
-    return std::nullopt;
+    return IndexIn(kSourceIndices, name);
 }
 
 std::optional<std::int32_t> TargetIndex(std::string_view name) {
-    switch (Classify(name)) {
-    case Name::kBin:
-        return CConversion::ToBin;
-    case Name::kHex:
-        return CConversion::ToHex;
-    case Name::kOct:
-        return CConversion::ToOct;
-    case Name::kDec:
-        return CConversion::ToDec;
-    case Name::kNone:
-        return CConversion::kNoBase;
-    case Name::kUnknown:
-        break;
-    }
-    return std::nullopt;
+    return IndexIn(kTargetIndices, name);
 }

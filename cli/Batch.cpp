@@ -42,6 +42,11 @@ std::string Parse(std::string_view line, std::int32_t& from, std::int32_t& to,
     return {};
 }
 
+int WriteFailed(const Streams& streams, const OutputBuffer& output) {
+    Report(streams.err, IoFailure("write the output", output.Error()));
+    return kExitIo;
+}
+
 } // namespace
 
 int RunBatch(const Streams& streams, Form form) {
@@ -58,10 +63,8 @@ int RunBatch(const Streams& streams, Form form) {
             break;
         if (status == LineReader::Status::kReadError) {
             // What was converted before the failure still reaches the output.
-            if (!output.Flush()) {
-                Report(streams.err, IoFailure("write the output", output.Error()));
-                return kExitIo;
-            }
+            if (!output.Flush())
+                return WriteFailed(streams, output);
             Report(streams.err, IoFailure("read the input", reader.Error()));
             return kExitIo;
         }
@@ -94,39 +97,30 @@ int RunBatch(const Streams& streams, Form form) {
             else if (form == Form::kJson)
                 output.Append("{\"line\":" + std::to_string(lineNumber) +
                               ",\"malformed\":" + JsonString(problem) + "}");
-            output.Pending().push_back('\n');
             malformed = true;
-        } else if (form != Form::kPlain) {
-            if (!warnedCarriageReturn && numeral.ends_with('\r')) {
-                warnedCarriageReturn = true;
-                Report(streams.err, "line " + std::to_string(lineNumber) +
-                                        " ends with a carriage return: the numeral includes it");
-            }
-            output.Append(ExplainRequest(conversion, {numeral, fromName, toName, from, to},
-                                         form == Form::kJson));
-            output.Pending().push_back('\n');
         } else {
             if (!warnedCarriageReturn && numeral.ends_with('\r')) {
                 warnedCarriageReturn = true;
                 Report(streams.err, "line " + std::to_string(lineNumber) +
                                         " ends with a carriage return: the numeral includes it");
             }
-            DecodeUtf8(numeral, conversion.m_strInput);
-            conversion.m_nFromBase = from;
-            conversion.m_nToBase = to;
-            conversion.Convert();
-            AppendUtf8(output.Pending(), conversion.m_strOutput);
-            output.Pending().push_back('\n');
+            if (form != Form::kPlain) {
+                output.Append(ExplainRequest(conversion, {numeral, fromName, toName, from, to},
+                                             form == Form::kJson));
+            } else {
+                DecodeUtf8(numeral, conversion.m_strInput);
+                conversion.m_nFromBase = from;
+                conversion.m_nToBase = to;
+                conversion.Convert();
+                AppendUtf8(output.Pending(), conversion.m_strOutput);
+            }
         }
-        if (!output.FlushIfFull()) {
-            Report(streams.err, IoFailure("write the output", output.Error()));
-            return kExitIo;
-        }
+        output.Pending().push_back('\n');
+        if (!output.FlushIfFull())
+            return WriteFailed(streams, output);
     }
-    if (!output.Flush()) {
-        Report(streams.err, IoFailure("write the output", output.Error()));
-        return kExitIo;
-    }
+    if (!output.Flush())
+        return WriteFailed(streams, output);
     return malformed ? kExitUsage : kExitNumeral;
 }
 

@@ -318,7 +318,7 @@ std::string Json(std::string_view text) {
 }
 
 // The facts, each as a label and a line of English, and as a JSON member.
-class Report {
+class Facts {
 public:
     void Line(std::string_view label, const std::string& text) {
         m_text += std::string(label) + ":";
@@ -353,7 +353,7 @@ std::string ExplainRequest(CConversion& fields, const Request& request, bool jso
     const double before = fields.m_dValue;
     fields.Convert();
 
-    Report report;
+    Facts report;
     const int sourceBase = SourceBase(request.from);
     const int targetBase = TargetBase(request.to);
     const std::string input = EncodeUtf8(fields.m_strInput);
@@ -401,19 +401,21 @@ std::string ExplainRequest(CConversion& fields, const Request& request, bool jso
         }
         report.Line("read", "failed: " + why + "; the value stays " + Shortest(before));
     }
+    // Every digit of the value, when there is one to show.
+    const std::string exact = !failed || sourceBase == 0 ? ExactDecimal(fields.m_dValue) : "";
     if (!failed || sourceBase == 0) {
         const double value = fields.m_dValue;
         const Fields754 parts = Decompose(value);
         if (sourceBase != 0)
             report.Line("read", Shortest(value) + " (the shortest decimal that reads back to it)");
-        report.Line("exact", ExactDecimal(value));
+        report.Line("exact", exact);
         report.Line("hex", HexForm(value));
         report.Line("ieee754", "sign " + std::to_string(parts.sign) + ", exponent " +
                                    std::to_string(parts.biased) + " biased (" +
                                    std::to_string(parts.unbiased) + "), significand " +
                                    Hex(parts.significand));
         report.Member("value_shortest", Json(Shortest(value)));
-        report.Member("value_exact", Json(ExactDecimal(value)));
+        report.Member("value_exact", Json(exact));
         report.Member("value_hex", Json(HexForm(value)));
         report.Member("ieee754", "{\"sign\":" + std::to_string(parts.sign) +
                                      ",\"exponent_biased\":" + std::to_string(parts.biased) +
@@ -448,7 +450,6 @@ std::string ExplainRequest(CConversion& fields, const Request& request, bool jso
     } else if (failed) {
         report.Line("decimal", "\"Errore\": the read failed");
     } else {
-        const std::string exact = ExactDecimal(fields.m_dValue);
         const std::size_t point = exact.find('.');
         const bool rounded = point != std::string::npos && exact.size() - point - 1 > 6;
         report.Line("decimal", decimal + (rounded ? " (\"%f\" rounded the value to six decimals)"

@@ -20,7 +20,6 @@ public:
         : m_bytes(bytes), m_chunk(chunk), m_failAfter(failAfter), m_error(error) {}
 
     long Read(char* buffer, std::size_t size) override {
-        ++m_reads;
         if (m_offset >= m_failAfter) {
             errno = m_error;
             return -1;
@@ -38,8 +37,6 @@ public:
     void WaitEachRead() { m_waits = true; }
 
     std::size_t Offset() const { return m_offset; }
-    std::size_t Reads() const { return m_reads; }
-    void Rewind() { m_offset = 0; }
 
 private:
     std::string_view m_bytes;
@@ -47,7 +44,6 @@ private:
     std::size_t m_failAfter;
     int m_error;
     std::size_t m_offset = 0;
-    std::size_t m_reads = 0;
     bool m_waits = false;
 };
 

@@ -92,11 +92,6 @@ void CDialog::SetControlAccessibleName(int nID, const Text& name) {
         backend::SetAccessibleName(control, name);
 }
 
-void CDialog::SetControlAccessibleDescription(int nID, const Text& description) {
-    if (HWND control = GetDlgItem(nID))
-        backend::SetAccessibleDescription(control, description);
-}
-
 void CDialog::SetRadioGroupAccessibleName(int nIDFirst, const Text& name) {
     const auto items = ControlTemplates();
     for (std::size_t first = 0; first < items.size(); ++first) {

@@ -34,10 +34,8 @@ public:
     virtual void ExchangeData(CDataExchange* pDX);
     // The control with this id, or null.
     HWND GetDlgItem(int nID) const;
-    // What assistive technologies announce for a control: a name where the control has no text
-    // of its own, a description for what a listener should know besides.
+    // What assistive technologies announce for a control that has no text of its own.
     void SetControlAccessibleName(int nID, const Text& name);
-    void SetControlAccessibleDescription(int nID, const Text& description);
     // Names the radio group that starts with the button nIDFirst for a listener: every radio
     // button of the group carries the name as its description.
     void SetRadioGroupAccessibleName(int nIDFirst, const Text& name);
