@@ -44,7 +44,7 @@ for target in request:1 differential:2 resources:1 command_line:1; do
     [ "$seconds" -ge 1 ] || seconds=1
     mkdir -p "build/fuzz/corpus/$name"
     if ! "build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-        "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
+        -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
         tail -n 60 "build/fuzz/$name.log"
         exit 1
     fi
