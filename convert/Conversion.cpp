@@ -174,7 +174,11 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
                     if (i != point)
                         allDigits = (allDigits << bitsPerDigit) |
                                     static_cast<std::uint64_t>(Digit(characters[i]));
+    } else if (Base == 2 && n >= 8 && digit_scan::BinaryDigits(characters, n, allDigits)) {
+        // A whole number in binary, eight characters a step; with a point or any other character
+        // the loop below reads it.
     } else {
+        allDigits = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const std::int32_t v = Digit(characters[i]);
             // One unsigned test sends the point (-1) and every non-digit down the rare path.

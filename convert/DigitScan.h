@@ -152,6 +152,46 @@ bool Scan(const char16_t* characters, std::size_t n, std::size_t& point,
     return ScanScalar<Highest>(characters, i, n, n, point);
 }
 
+// A numeral of "0" and "1" alone (no point), fewer than 64 characters, as one integer, most
+// significant digit first: false when any character is something else, value then unspecified.
+inline bool BinaryDigitsScalar(const char16_t* characters, std::size_t n, std::uint64_t& value) {
+    value = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned>(characters[i]) - u'0';
+        if (digit > 1)
+            return false;
+        value = (value << 1) | digit;
+    }
+    return true;
+}
+
+inline bool BinaryDigits(const char16_t* characters, std::size_t n, std::uint64_t& value) {
+    std::size_t i = 0;
+    std::uint64_t high = 0;
+#if defined(__SSE2__)
+    // Eight characters a step: all are "0" or "1" when (c - '0') - 1, saturating at zero, is zero
+    // in every lane; then the lanes, reversed so that the first character is the highest bit,
+    // compared with "1" give the eight bits through one byte mask.
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters + i));
+        const __m128i excess =
+            _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(u'0')), _mm_set1_epi16(1));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+        const __m128i reversed =
+            _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B), 0x4E);
+        const __m128i ones = _mm_cmpeq_epi16(reversed, _mm_set1_epi16(u'1'));
+        high = (high << 8) |
+               static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_packs_epi16(ones, ones)) & 0xFF);
+    }
+#endif
+    std::uint64_t low = 0;
+    if (!BinaryDigitsScalar(characters + i, n - i, low))
+        return false;
+    value = (n - i == 0 ? high : (high << (n - i)) | low);
+    return true;
+}
+
 template <std::int32_t Highest>
 bool ScanOneByOne(const char16_t* characters, std::size_t n, std::size_t& point) {
     point = n;

@@ -62,4 +62,30 @@ TEST(DigitScan, SkipZerosFindsTheEndOfEveryRun) {
     }
 }
 
+TEST(DigitScan, BinaryDigitsManyAtATimeAgreeWithOneByOne) {
+    std::mt19937 random(20261219);
+    const std::u16string kinds = u"01.2/\u0130\u0131";
+    for (std::size_t length = 0; length < 64; ++length) {
+        for (int trial = 0; trial < 50; ++trial) {
+            std::u16string numeral(length, u'0');
+            for (auto& c : numeral)
+                c = random() % 2 == 0 ? u'0' : u'1';
+            if (trial % 5 == 4 && length > 0)
+                numeral[random() % length] = kinds[random() % kinds.size()];
+            std::uint64_t expected = 0;
+            std::uint64_t actual = 0;
+            const bool slowOk = digit_scan::BinaryDigitsScalar(numeral.data(), length, expected);
+            ASSERT_EQ(digit_scan::BinaryDigits(numeral.data(), length, actual), slowOk)
+                << "length " << length;
+            if (slowOk) {
+                ASSERT_EQ(actual, expected) << "length " << length;
+                ASSERT_EQ(actual, length == 0
+                                      ? 0
+                                      : std::stoull(std::string(numeral.begin(), numeral.end()),
+                                                    nullptr, 2));
+            }
+        }
+    }
+}
+
 } // namespace
