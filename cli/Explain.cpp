@@ -1,4 +1,5 @@
 #include "Explain.h"
+#include "platform/text/BitCast.h"
 
 #include "Utf8.h"
 
@@ -163,7 +164,7 @@ struct Fields754 {
 };
 
 Fields754 Decompose(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     Fields754 fields{};
     fields.sign = static_cast<unsigned>(bits >> 63);
     fields.biased = static_cast<unsigned>((bits >> 52) & 0x7FF);

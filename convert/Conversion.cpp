@@ -1,4 +1,5 @@
 #include "Conversion.h"
+#include "platform/text/BitCast.h"
 
 #include "DigitScan.h"
 #include "platform/text/Numbers.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The stop threshold of the fraction digits: the double nearest to 10^-6.
 constexpr double kThreshold = 0.000001;
-static_assert(std::bit_cast<std::uint64_t>(kThreshold) == 0x3EB0C6F7A0B5ED8DULL);
+static_assert(BitCast<std::uint64_t>(kThreshold) == 0x3EB0C6F7A0B5ED8DULL);
 constexpr int kMaxFractionDigits = 15;
 constexpr std::int32_t kNoDigit = 100;
 constexpr std::int32_t kPoint = -1;
@@ -109,7 +110,7 @@ template <int bitsPerDigit> std::size_t WriteIntegerDigits(double integer, char1
     }
     // From 2^64 on, integer = mantissa * 2^shift with a 53-bit mantissa and a shift of 11 or
     // more: the low digits are zero, and each digit is a bit group of the shifted mantissa.
-    const auto bits = std::bit_cast<std::uint64_t>(integer);
+    const auto bits = BitCast<std::uint64_t>(integer);
     const int biased = static_cast<int>(bits >> 52); // the sign bit is clear: integer >= 1
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);

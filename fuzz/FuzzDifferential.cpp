@@ -7,6 +7,7 @@
 // nothing with the engine.
 
 #include "convert/Conversion.h"
+#include "platform/text/BitCast.h"
 
 #include <bit>
 #include <cmath>
@@ -206,8 +207,7 @@ void Compare(CConversion& engine, Fields& reference, const std::u16string& input
     engine.Convert();
     const std::u16string expected = ReferenceRequest(input, from, to, reference);
     if (engine.m_strOutput.View() != expected || engine.m_strDecimal.View() != reference.decimal ||
-        std::bit_cast<std::uint64_t>(engine.m_dValue) !=
-            std::bit_cast<std::uint64_t>(reference.value))
+        BitCast<std::uint64_t>(engine.m_dValue) != BitCast<std::uint64_t>(reference.value))
         std::abort();
 }
 

@@ -3,6 +3,7 @@
 // one of the three sentinels, and a failed read must leave the value as it was.
 
 #include "convert/Conversion.h"
+#include "platform/text/BitCast.h"
 
 #include <bit>
 #include <cstddef>
@@ -74,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields.m_strInput = Text(input);
     fields.m_nFromBase = data[0] % 5 - 1;
     fields.m_nToBase = data[1] % 5 - 1;
-    const auto before = std::bit_cast<std::uint64_t>(fields.m_dValue);
+    const auto before = BitCast<std::uint64_t>(fields.m_dValue);
     fields.Convert();
     CheckOutput(fields);
     if (fields.m_strDecimal == Text(CConversion::kErrore) &&
-        std::bit_cast<std::uint64_t>(fields.m_dValue) != before)
+        BitCast<std::uint64_t>(fields.m_dValue) != before)
         std::abort();
     // A second request without source base writes whatever value the first one left.
     fields.m_nFromBase = CConversion::kNoBase;

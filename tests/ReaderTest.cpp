@@ -1,4 +1,5 @@
 #include "ConversionTesting.h"
+#include "platform/text/BitCast.h"
 #include "platform/text/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ struct ReadCase {
 };
 
 std::uint64_t Bits(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return BitCast<std::uint64_t>(value);
 }
 
 TEST(Reader, SingleReadsGiveTextAndExactValue) {
@@ -281,8 +282,8 @@ TEST(Reader, LongFractionsStopEarlyWithTheBitsOfTheFullSum) {
         C fields;
         fields.m_strInput = c.numeral.c_str();
         (fields.*c.reader.read)();
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(fields.m_dValue),
-                  std::bit_cast<std::uint64_t>(FullSum(c.numeral, c.base)));
+        EXPECT_EQ(BitCast<std::uint64_t>(fields.m_dValue),
+                  BitCast<std::uint64_t>(FullSum(c.numeral, c.base)));
     }
 }
 

@@ -4,6 +4,7 @@
 // run the plain steps beside the engine on random numerals and values.
 
 #include "ConversionTesting.h"
+#include "platform/text/BitCast.h"
 #include "platform/text/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -90,8 +91,7 @@ TEST(Shortcut, ExactBaseReadsMatchThePlaceByPlaceSum) {
                 ASSERT_EQ(Narrow(fields.m_strDecimal), "Errore") << numeral;
                 continue;
             }
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(fields.m_dValue),
-                      std::bit_cast<std::uint64_t>(expected))
+            ASSERT_EQ(BitCast<std::uint64_t>(fields.m_dValue), BitCast<std::uint64_t>(expected))
                 << "base " << reader.base << " \"" << numeral << "\"";
         }
 }

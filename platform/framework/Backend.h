@@ -1,8 +1,8 @@
 #pragma once
 
 // What the framework needs of a window toolkit: a dialog window with its controls made from a
-// template, its modal loop, and a few operations on the controls. The Qt backend implements it;
-// nothing here names a toolkit type.
+// template, its modal loop, and a few operations on the controls. The Qt backend (platform/qt)
+// and the web backend (platform/web) implement it; nothing here names a toolkit type.
 
 #include "Afx.h"
 #include "platform/resources/DialogTemplate.h"
@@ -54,6 +54,8 @@ void SetWindowIcon(HWND window, HICON icon, bool large);
 // The name and description that assistive technologies announce for a control.
 void SetAccessibleName(HWND window, const Text& name);
 void SetAccessibleDescription(HWND window, const Text& description);
+// Names one radio group, given its buttons: each button says which group it belongs to.
+void SetRadioGroupName(const std::vector<HWND>& buttons, const Text& name);
 
 // An icon made of the given images; it lives until the process ends. Null for no images.
 HICON CreateIcon(const std::vector<IconBitmap>& images);

@@ -98,9 +98,11 @@ void CDialog::SetRadioGroupAccessibleName(int nIDFirst, const Text& name) {
         if (static_cast<int>(items[first].id) != nIDFirst)
             continue;
         const std::size_t end = GroupAround(items, first).second;
+        std::vector<HWND> buttons;
         for (std::size_t i = first; i < end; ++i)
             if (IsRadioButton(items[i]))
-                backend::SetAccessibleDescription(m_controls[i], name);
+                buttons.push_back(m_controls[i]);
+        backend::SetRadioGroupName(buttons, name);
         return;
     }
 }

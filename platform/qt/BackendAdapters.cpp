@@ -107,6 +107,12 @@ void SetAccessibleDescription(HWND window, const Text& description) {
     FromHandle(window)->setAccessibleDescription(ToQString(description));
 }
 
+void SetRadioGroupName(const std::vector<HWND>& buttons, const Text& name) {
+    // Qt has no object for a group of buttons: each button's description names its group.
+    for (HWND button : buttons)
+        SetAccessibleDescription(button, name);
+}
+
 HICON CreateIcon(const std::vector<IconBitmap>& images) {
     return MakeIcon(images);
 }

@@ -3,6 +3,7 @@
 // The number operations that the conversion engine takes from the platform, with results that do
 // not depend on the C library: the same bits on every machine.
 
+#include "BitCast.h"
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -37,7 +38,7 @@ inline double Power(double base, double exponent) {
                                  : base == 8.0  ? 3 * whole
                                                 : 0x7FFF;
                 if (bits >= -1022 && bits <= 1023) // a normal double: the exponent field alone
-                    return std::bit_cast<double>(static_cast<std::uint64_t>(bits + 1023) << 52);
+                    return BitCast<double>(static_cast<std::uint64_t>(bits + 1023) << 52);
             }
         }
     }

@@ -1,10 +1,12 @@
 #include "Text.h"
+#include "BitCast.h"
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <system_error>
@@ -26,7 +28,7 @@ __extension__ typedef unsigned __int128 Wide; // GCC and clang both have it on 6
 bool AppendFixed6Fast(std::u16string& out, double value) {
     if (!(value < 18446744073709551616.0))
         return false;
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const int biased = static_cast<int>(bits >> 52);
     std::uint64_t integer = 0;
     std::uint64_t decimals = 0;
@@ -115,10 +117,20 @@ void AppendFixed6(std::u16string& out, double value) {
         return;
     // The largest double has 309 integer digits; with the point and six decimals 320 suffice.
     char digits[330];
+#if defined(__EMSCRIPTEN__)
+    // Emscripten's C++ library has no floating-point to_chars. Its C library's snprintf is exact
+    // (every digit of the binary value, ties to even) and has no locale in WebAssembly: "." is
+    // always the point.
+    const int written = std::snprintf(digits, sizeof digits, "%.6f", value);
+    if (written < 0 || static_cast<std::size_t>(written) >= sizeof digits)
+        return;
+    const char* const end = digits + written;
+#else
     const auto [end, error] =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
     if (error != std::errc{})
         return;
+#endif
     for (const char* c = digits; c != end; ++c)
         out.push_back(static_cast<char16_t>(*c));
 }

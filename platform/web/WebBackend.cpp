@@ -1,0 +1,256 @@
+// The framework's backend operations (Backend.h) in a web page: the C++ half, which turns the
+// template into controls with pixel rectangles and routes the page's commands to the owner; the
+// page's half is DomDialog.js. Handles are the page's small integers.
+
+#include "platform/framework/Backend.h"
+#include "platform/framework/Wnd.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+extern "C" {
+int numerello_dom_available();
+void numerello_dom_set_language(const char* language);
+int numerello_dom_base_units(const char16_t* face, int length, int pointSize);
+int numerello_dom_create_dialog(const char16_t* caption, int length, const char16_t* face,
+                                int faceLength, int pointSize, int width, int height,
+                                int closeButton, int baseX, int baseY);
+int numerello_dom_create_control(int dialog, int kind, std::uint32_t style, int id, int x, int y,
+                                 int width, int height, const char16_t* text, int length,
+                                 int groupFirst, int groupEnd, int order, int count);
+void numerello_dom_destroy(int handle);
+int numerello_dom_run_modal(int dialog);
+void numerello_dom_end_modal(int dialog, int result);
+int numerello_dom_text_length(int handle);
+void numerello_dom_copy_text(char16_t* text, int length);
+void numerello_dom_set_text(int handle, const char16_t* text, int length);
+int numerello_dom_is_checked(int handle);
+void numerello_dom_set_checked(int handle, int checked);
+void numerello_dom_set_focus(int handle);
+void numerello_dom_set_accessible(int handle, int description, const char16_t* text, int length);
+void numerello_dom_name_group(const int* handles, int count, const char16_t* text, int length);
+void numerello_dom_set_icon(const std::uint32_t* pixels, int width, int height);
+}
+
+namespace {
+
+constexpr std::uint32_t kCaptionOk = 0x80000000; // extended style: the OK button in the caption
+
+int ToInt(HWND window) {
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(window));
+}
+HWND ToHandle(int handle) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle));
+}
+int Length(std::u16string_view text) {
+    return static_cast<int>(text.size());
+}
+
+// Multiplies and divides with rounding half away from zero, as dialog-unit conversion does.
+int MulDiv(int value, int numerator, int denominator) {
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                         : -((-product + half) / denominator));
+}
+
+struct DialogRecord {
+    CWnd* owner = nullptr;
+    std::vector<HWND> controls;
+    bool ended = false;
+    INT_PTR result = -1;
+};
+
+std::map<int, DialogRecord>& Dialogs() {
+    static std::map<int, DialogRecord> dialogs;
+    return dialogs;
+}
+
+std::vector<IconBitmap>& Icons() {
+    static std::vector<IconBitmap> icons; // one image each: the one the page shows
+    return icons;
+}
+
+// The control kinds of DomDialog.js; -1 for a class the backend does not know.
+int KindOf(const DialogItemTemplate& item) {
+    if (IsClass(item.windowClass, ControlClass::kEdit))
+        return 0;
+    if (IsClass(item.windowClass, ControlClass::kStatic))
+        return 1;
+    if (!IsClass(item.windowClass, ControlClass::kButton))
+        return -1;
+    switch (item.style & BS_TYPEMASK) {
+    case BS_GROUPBOX:
+        return 5;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return 3;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+        return 4;
+    default:
+        return 2;
+    }
+}
+
+} // namespace
+
+// A command from the page: a click, or the OK and cancel commands of the keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE void numerello_web_command(int dialog, int id, int code, int from) {
+    const auto found = Dialogs().find(dialog);
+    if (found == Dialogs().end() || found->second.owner == nullptr)
+        return;
+    found->second.owner->SendMessage(WM_COMMAND,
+                                     MakeWParam(static_cast<UINT>(id), static_cast<UINT>(code)),
+                                     static_cast<LPARAM>(from));
+}
+
+namespace backend {
+
+bool InitializeToolkit(const ToolkitIdentity& identity) {
+    if (numerello_dom_available() == 0) {
+        std::fprintf(stderr, "%s: no web page to show the window in\n", identity.programName);
+        return false;
+    }
+    if (identity.language != nullptr)
+        numerello_dom_set_language(identity.language);
+    return true;
+}
+
+void ShutdownToolkit() {
+    Dialogs().clear();
+}
+
+HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog, HWND) {
+    // "System" (and no face) is shown in DejaVu Sans, as on the desktop.
+    const std::u16string_view typeface = dialog.typeface.View();
+    const std::u16string face =
+        typeface.empty() || typeface == u"System" ? u"DejaVu Sans" : std::u16string(typeface);
+    const int pointSize = dialog.pointSize > 0 ? dialog.pointSize : 8;
+    const int units = numerello_dom_base_units(face.data(), Length(face), pointSize);
+    const int baseX = units & 0xFFFF;
+    const int baseY = units >> 16;
+    const auto toX = [baseX](int x) { return MulDiv(x, baseX, 4); };
+    const auto toY = [baseY](int y) { return MulDiv(y, baseY, 8); };
+
+    // Every class known before anything is made, so that a failure leaves nothing behind.
+    for (const DialogItemTemplate& item : dialog.items)
+        if (KindOf(item) < 0)
+            return nullptr;
+    const std::u16string_view caption = dialog.caption.View();
+    const int handle = numerello_dom_create_dialog(
+        caption.data(), Length(caption), face.data(), Length(face), pointSize, toX(dialog.cx),
+        toY(dialog.cy), (dialog.extendedStyle & kCaptionOk) != 0, baseX, baseY);
+    DialogRecord& record = Dialogs()[handle];
+    record.owner = &owner;
+    const int count = static_cast<int>(dialog.items.size());
+    for (std::size_t i = 0; i < dialog.items.size(); ++i) {
+        const DialogItemTemplate& item = dialog.items[i];
+        const std::u16string text =
+            item.text.ordinal ? std::u16string() : std::u16string(Text(item.text.name).View());
+        const auto [first, end] = GroupAround(dialog.items, i);
+        const int control = numerello_dom_create_control(
+            handle, KindOf(item), item.style, item.id, toX(item.x), toY(item.y), toX(item.cx),
+            toY(item.cy), text.data(), Length(text), static_cast<int>(first), static_cast<int>(end),
+            static_cast<int>(i), count);
+        record.controls.push_back(ToHandle(control));
+    }
+    return ToHandle(handle);
+}
+
+void DestroyDialogWindow(HWND dialog) {
+    numerello_dom_destroy(ToInt(dialog));
+    Dialogs().erase(ToInt(dialog));
+}
+
+std::vector<HWND> DialogControls(HWND dialog) {
+    const auto found = Dialogs().find(ToInt(dialog));
+    return found == Dialogs().end() ? std::vector<HWND>{} : found->second.controls;
+}
+
+INT_PTR RunModalLoop(HWND dialog) {
+    DialogRecord& record = Dialogs()[ToInt(dialog)];
+    if (record.ended)
+        return record.result;
+    // The program waits here, suspended, until the page wakes it with the end code.
+    return numerello_dom_run_modal(ToInt(dialog));
+}
+
+void EndModalLoop(HWND dialog, INT_PTR result) {
+    DialogRecord& record = Dialogs()[ToInt(dialog)];
+    record.ended = true;
+    record.result = result;
+    numerello_dom_end_modal(ToInt(dialog), static_cast<int>(result));
+}
+
+Text GetWindowText(HWND window) {
+    const int length = numerello_dom_text_length(ToInt(window));
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    numerello_dom_copy_text(text.data(), length);
+    return Text(text);
+}
+
+void SetWindowText(HWND window, const Text& text) {
+    const std::u16string_view chars = text.View();
+    numerello_dom_set_text(ToInt(window), chars.data(), Length(chars));
+}
+
+bool IsButtonChecked(HWND button) {
+    return numerello_dom_is_checked(ToInt(button)) != 0;
+}
+
+void SetButtonChecked(HWND button, bool checked) {
+    numerello_dom_set_checked(ToInt(button), checked ? 1 : 0);
+}
+
+void SetFocus(HWND window) {
+    numerello_dom_set_focus(ToInt(window));
+}
+
+void CenterOnScreen(HWND) {
+    // The page's style centres the dialog in the window, whatever its size.
+}
+
+void SetWindowIcon(HWND, HICON icon, bool) {
+    // The page has one icon, the favicon, whichever of the two the window is given.
+    if (icon == nullptr)
+        return;
+    const IconBitmap& image = Icons()[reinterpret_cast<std::uintptr_t>(icon) - 1];
+    numerello_dom_set_icon(image.argb.data(), image.width, image.height);
+}
+
+void SetAccessibleName(HWND window, const Text& name) {
+    numerello_dom_set_accessible(ToInt(window), 0, name.View().data(), Length(name.View()));
+}
+
+void SetAccessibleDescription(HWND window, const Text& description) {
+    numerello_dom_set_accessible(ToInt(window), 1, description.View().data(),
+                                 Length(description.View()));
+}
+
+void SetRadioGroupName(const std::vector<HWND>& buttons, const Text& name) {
+    std::vector<int> handles;
+    for (HWND button : buttons)
+        handles.push_back(ToInt(button));
+    numerello_dom_name_group(handles.data(), static_cast<int>(handles.size()), name.View().data(),
+                             Length(name.View()));
+}
+
+HICON CreateIcon(const std::vector<IconBitmap>& images) {
+    if (images.empty())
+        return nullptr;
+    // The favicon: the image nearest to 32 pixels.
+    const IconBitmap* best = &images.front();
+    for (const IconBitmap& image : images)
+        if (std::abs(image.width - 32) < std::abs(best->width - 32))
+            best = &image;
+    Icons().push_back(*best);
+    return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(Icons().size()));
+}
+
+} // namespace backend
