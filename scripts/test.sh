@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs every test: the unit and process tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, and last
-# the whole suite on the release build, whose ctest summary is the final line.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, the web
+# build (engine tests under node, the page in headless Chromium), and last the whole suite on the
+# release build, whose ctest summary is the final line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = --no-deps ]; then
@@ -50,6 +51,14 @@ for target in request:1 differential:2 resources:1 command_line:1; do
     fi
     echo "fuzz_$name: $(grep -E '^stat::number_of_executed_units' "build/fuzz/$name.log" | awk '{print $2}') runs in $seconds s"
 done
+
+echo "== web build and tests (WebAssembly: the engine under node, the page in headless Chromium)"
+build web
+if ! ctest --preset web -j "$jobs" >build/web/ctest.log 2>&1; then
+    cat build/web/ctest.log
+    exit 1
+fi
+grep 'tests passed' build/web/ctest.log
 
 echo "== release build and tests"
 build default

@@ -4,6 +4,7 @@
 #include "ModuleState.h"
 #include "WinApp.h"
 
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -18,5 +19,11 @@ int main(int argc, char** argv) {
         commandLine += argv[i];
     }
     constexpr int kShowNormal = 1;
-    return FrameworkMain(nullptr, nullptr, commandLine.data(), kShowNormal);
+    const int code = FrameworkMain(nullptr, nullptr, commandLine.data(), kShowNormal);
+#if defined(__EMSCRIPTEN__)
+    // In a web page main returns after the modal run has suspended it, and the runtime does
+    // not end by itself then: the static objects' destructors and the page's end follow exit.
+    std::exit(code);
+#endif
+    return code;
 }

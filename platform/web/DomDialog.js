@@ -290,8 +290,16 @@ mergeInto(LibraryManager.library, {
     dialog.wake = null;
     if (wake !== null) {
       dialog.frame.hidden = true;
-      // The program is woken once the command that ended the dialog has returned.
-      queueMicrotask(function() { wake(result); });
+      // The program is woken once the command that ended the dialog has returned. It may run
+      // to its end from there: the exit that ends it arrives here, as it should.
+      queueMicrotask(function() {
+        try {
+          wake(result);
+        } catch (e) {
+          if (!(e instanceof ExitStatus))
+            throw e;
+        }
+      });
     }
   },
 

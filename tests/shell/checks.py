@@ -10,6 +10,7 @@ def check(condition, message):
     counted += 1
     if not condition:
         failures.append(message)
+    return condition
 
 
 def summary():

@@ -1,0 +1,275 @@
+"""The dialog in a web page, in headless Chromium: geometry against the resource script in dialog
+units, conversions through the controls, the keyboard, the end of the program and a new start,
+and what the accessibility tree shows. Serves the site from a local server of its own.
+
+    page_test.py SITE_DIR RESOURCE_SCRIPT
+"""
+
+import functools
+import http.server
+import os
+import re
+import sys
+import threading
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "shell"))
+from checks import check, summary  # noqa: E402
+
+site, script = sys.argv[1], sys.argv[2]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    handler = functools.partial(QuietHandler, directory=directory)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def template_controls(path):
+    """(statement, text, x, y, cx, cy, tab stop) for each control of the dialog, from the script
+    itself: a reading that shares nothing with the program's template reader."""
+    lines = open(path, encoding="utf-8").read().splitlines()
+    first = next(i for i, line in enumerate(lines) if re.match(r"\w+ DIALOG ", line))
+    begin = next(i for i in range(first, len(lines)) if lines[i].strip() == "BEGIN")
+    # Edit boxes and push buttons are tab stops unless the script says otherwise; radio buttons
+    # only where it says so.
+    tab_stop_by_default = {"EDITTEXT", "PUSHBUTTON"}
+    controls = []
+    for line in lines[begin + 1:]:
+        if line.strip() == "END":
+            break
+        statement, rest = line.split(None, 1)
+        text = re.match(r'"([^"]*)",(.*)', rest)
+        fields = [f.strip() for f in (text.group(2) if text else rest).split(",")]
+        x, y, cx, cy = (int(f) for f in fields[1:5])
+        style = ",".join(fields[5:])
+        tab_stop = ("NOT WS_TABSTOP" not in style and
+                    (statement in tab_stop_by_default or "WS_TABSTOP" in style))
+        controls.append((statement, text.group(1) if text else "", x, y, cx, cy, tab_stop))
+    return controls
+
+
+def mul_div(value, numerator, denominator):
+    product = value * numerator
+    return (product + denominator // 2) // denominator
+
+
+server = serve(site)
+url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+options = webdriver.ChromeOptions()
+for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,600"):
+    options.add_argument(argument)
+options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+wait = WebDriverWait(driver, 30)
+
+
+def start_page():
+    driver.get(url)
+    shown()
+
+
+def shown():
+    wait.until(lambda d: d.execute_script(
+        "var f = document.querySelector('.numerello-dialog'); return f !== null && !f.hidden"))
+
+
+def by_name(name):
+    return driver.find_element(By.CSS_SELECTOR, f'input[aria-label="{name}"]')
+
+
+def radio(group, text):
+    return driver.find_element(
+        By.XPATH, f'//*[@role="radiogroup"][@aria-label="{group}"]//label[span="{text}"]/input')
+
+
+def converti():
+    return driver.find_element(By.XPATH, '//button[text()="Converti"]')
+
+
+def focused():
+    """What has the focus: an edit box's name, a button's text, or group/text of a radio."""
+    return driver.execute_script("""
+        var e = document.activeElement;
+        if (e.type === 'radio')
+            return e.closest('[role=radiogroup]').getAttribute('aria-label') + '/' +
+                   e.parentElement.textContent;
+        return e.getAttribute('aria-label') || e.textContent;""")
+
+
+def convert(numeral, source, target):
+    field = by_name("Numero da convertire")
+    field.clear()
+    field.send_keys(numeral)
+    if source:
+        radio("Base di partenza", source).click()
+    radio("Base di arrivo", target).click()
+    converti().click()
+    return by_name("Risultato").get_attribute("value")
+
+
+def closed_line_shown():
+    try:
+        WebDriverWait(driver, 10).until(lambda d: d.find_element(
+            By.ID, "numerello-closed").is_displayed())
+    except TimeoutException:
+        return False
+    return (driver.find_element(By.ID, "numerello-closed-line").text == "Numerello è stato chiuso."
+            and not driver.find_elements(By.CSS_SELECTOR, ".numerello-dialog"))
+
+
+try:
+    start_page()
+    loaded_to_dialog = driver.execute_script("return window.numerelloShownAfter")
+    check(driver.title == "Numerello", f"the page's title is the caption, not {driver.title!r}")
+    check(driver.find_element(By.CSS_SELECTOR, ".numerello-caption span").text == "Numerello",
+          "the dialog's title bar shows the caption")
+    favicon = driver.execute_script("return document.querySelector('link[rel=icon]').href")
+    check(favicon.startswith("data:image/png;base64,"),
+          "the favicon is the icon from the resources")
+
+    # Geometry: every control where the template puts it, in dialog units of the page's font.
+    units = driver.find_element(By.CSS_SELECTOR, ".numerello-dialog").get_attribute(
+        "data-base-units")
+    base_x, base_y = (int(v) for v in units.split("x"))
+    check((base_x, base_y) == (7, 13), f"base units of DejaVu Sans 8 pt are 7 x 13, as on the "
+                                       f"desktop, not {units}")
+    rectangles = driver.execute_script("""
+        var client = document.querySelector('.numerello-client').getBoundingClientRect();
+        var list = [[client.width, client.height]];
+        document.querySelectorAll('.numerello-client .numerello-control').forEach(function(e) {
+            var r = e.getBoundingClientRect();
+            list.push([r.left - client.left, r.top - client.top, r.width, r.height]);
+        });
+        return list;""")
+    check(rectangles[0] == [mul_div(136, base_x, 4), mul_div(166, base_y, 8)],
+          f"the client area is 136 x 166 dialog units: {rectangles[0]}")
+    controls = template_controls(script)
+    check(len(controls) == 14 and len(rectangles) == 15,
+          f"one element per control: {len(controls)} in the script, {len(rectangles) - 1} shown")
+    for control, rectangle in zip(controls, rectangles[1:]):
+        statement, text, x, y, cx, cy, _ = control
+        expected = [mul_div(x, base_x, 4), mul_div(y, base_y, 8), mul_div(cx, base_x, 4),
+                    mul_div(cy, base_y, 8)]
+        check(rectangle == expected, f"{statement} {text!r} at {rectangle}, not {expected}")
+
+    # Conversions through the controls.
+    check(convert("10.625", "Dec", "Bin") == "1010.101", "10.625 Dec -> Bin is 1010.101")
+    check(convert("FF.8", "Hex", "Dec") == "255.500000", "FF.8 Hex -> Dec is 255.500000")
+    check(convert("0.1", "Dec", "Hex") == "0.1999999999999A", "0.1 Dec -> Hex is 0.1999999999999A")
+    check(convert("12.5.1", "Dec", "Oct") == "Errore", "a second point fails the read: Errore")
+
+    # Tab and Shift+Tab over the tab stops, in template order.
+    labels = {0: "Numero da convertire", 1: "Risultato"}
+    expected_order = []
+    for index, (statement, text, *_ , tab_stop) in enumerate(controls):
+        if not tab_stop:
+            continue
+        if statement == "EDITTEXT":
+            expected_order.append(labels[index])
+        elif statement == "PUSHBUTTON":
+            expected_order.append(text)
+        else:
+            group = "Base di arrivo" if index < 7 else "Base di partenza"
+            expected_order.append(f"{group}/{text}")
+    by_name("Numero da convertire").click()
+    order = [focused()]
+    for _ in range(len(expected_order)):
+        webdriver.ActionChains(driver).send_keys(Keys.TAB).perform()
+        order.append(focused())
+    check(order == expected_order + expected_order[:1],
+          f"Tab walks the tab stops in template order and wraps: {order}")
+    backwards = [focused()]
+    for _ in range(3):
+        webdriver.ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
+            Keys.SHIFT).perform()
+        backwards.append(focused())
+    wanted = [expected_order[0], expected_order[-1], expected_order[-2], expected_order[-3]]
+    check(backwards == wanted, f"Shift+Tab walks them backwards: {backwards}")
+
+    # Arrows move and check within one radio group, wrapping, never into the other group.
+    radio("Base di arrivo", "Bin").click()
+    steps = []
+    for key in (Keys.DOWN, Keys.RIGHT, Keys.UP, Keys.UP, Keys.UP):
+        webdriver.ActionChains(driver).send_keys(key).perform()
+        steps.append(focused())
+    check(steps == ["Base di arrivo/Hex", "Base di arrivo/Oct", "Base di arrivo/Hex",
+                    "Base di arrivo/Bin", "Base di arrivo/Dec"],
+          f"arrows move within the group: {steps}")
+    checked = [radio("Base di arrivo", t).is_selected() for t in ("Bin", "Hex", "Oct", "Dec")]
+    check(checked == [False, False, False, True], f"the arrows check where they land: {checked}")
+    check(radio("Base di partenza", "Dec").is_selected(),
+          "the other group keeps its button checked")
+
+    # Enter on "Converti" clicks it; the dialog goes on.
+    by_name("Numero da convertire").clear()
+    by_name("Numero da convertire").send_keys("7")
+    radio("Base di partenza", "Oct").click()
+    radio("Base di arrivo", "Bin").click()
+    converti().send_keys(Keys.ENTER)
+    check(by_name("Risultato").get_attribute("value") == "111.0",
+          "Enter on Converti converts: 7 Oct -> Bin is 111.0")
+
+    # The accessibility tree: both radio groups with their names and four buttons each.
+    tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    by_id = {node["nodeId"]: node for node in tree}
+
+    def value(node, key):
+        return node.get(key, {}).get("value")
+
+    groups = {value(n, "name"): n for n in tree if value(n, "role") == "radiogroup"}
+    check(set(groups) == {"Base di partenza", "Base di arrivo"},
+          f"two radio groups with their names: {sorted(groups, key=str)}")
+    for name, group in groups.items():
+        buttons = []
+        pending = list(group.get("childIds", []))
+        while pending:
+            node = by_id.get(pending.pop(0))
+            if node is None:
+                continue
+            if value(node, "role") == "radio":
+                buttons.append(value(node, "name"))
+            pending.extend(node.get("childIds", []))
+        check(sorted(buttons) == ["Bin", "Dec", "Hex", "Oct"],
+              f"the group {name!r} holds the four radio buttons: {buttons}")
+    textboxes = {value(n, "name") for n in tree if value(n, "role") == "textbox"}
+    check({"Numero da convertire", "Risultato"} <= textboxes,
+          f"the edit boxes are named text boxes: {textboxes}")
+
+    # Enter in the input ends the dialog and the program; the page says so, and a new start
+    # begins from the beginning.
+    by_name("Numero da convertire").send_keys(Keys.ENTER)
+    if check(closed_line_shown(), "Enter in the input ends the dialog and the page says so"):
+        driver.find_element(By.ID, "numerello-restart").click()
+        shown()
+        fresh = (by_name("Numero da convertire").get_attribute("value"),
+                 [radio(g, t).is_selected() for g in ("Base di partenza", "Base di arrivo")
+                  for t in ("Bin", "Dec", "Hex", "Oct")])
+        check(fresh == ("", [False] * 8), f"a new start begins with empty fields: {fresh}")
+        result = convert("42", None, "Dec")
+        check(result == "0000", f"no source base gives 0000, not {result!r}")
+        by_name("Numero da convertire").send_keys(Keys.ESCAPE)
+        check(closed_line_shown(), "Escape ends the dialog too")
+    errors = [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+    check(not errors, f"no errors in the browser's console: {errors}")
+finally:
+    driver.quit()
+    server.shutdown()
+
+sizes = {name: os.path.getsize(os.path.join(site, name))
+         for name in ("numerello.wasm", "numerello.js", "start.js")}
+check(sum(sizes.values()) < 600 * 1024, f"the site's WebAssembly and JavaScript under 600 KB: {sizes}")
+print(f"load to dialog: {loaded_to_dialog:.0f} ms; {sizes}")
+sys.exit(summary())
