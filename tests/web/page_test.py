@@ -2,7 +2,9 @@
 units, conversions through the controls, the keyboard, the end of the program and a new start,
 and what the accessibility tree shows. Serves the site from a local server of its own.
 
-    page_test.py SITE_DIR RESOURCE_SCRIPT
+    page_test.py SITE_DIR RESOURCE_SCRIPT [SCREENSHOT]
+
+With SCREENSHOT, the page after its first conversion is saved there as PNG.
 """
 
 import functools
@@ -23,6 +25,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "shell"))
 from checks import check, summary  # noqa: E402
 
 site, script = sys.argv[1], sys.argv[2]
+screenshot = sys.argv[3] if len(sys.argv) > 3 else None
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -69,7 +72,8 @@ def mul_div(value, numerator, denominator):
 server = serve(site)
 url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
 options = webdriver.ChromeOptions()
-for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,600"):
+for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=560,480",
+                 "--hide-scrollbars"):
     options.add_argument(argument)
 options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
 driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -167,6 +171,9 @@ try:
 
     # Conversions through the controls.
     check(convert("10.625", "Dec", "Bin") == "1010.101", "10.625 Dec -> Bin is 1010.101")
+    if screenshot:
+        driver.find_element(By.TAG_NAME, "body").click()  # no focus ring in the picture
+        check(driver.save_screenshot(screenshot), f"the screenshot is saved in {screenshot}")
     check(convert("FF.8", "Hex", "Dec") == "255.500000", "FF.8 Hex -> Dec is 255.500000")
     check(convert("0.1", "Dec", "Hex") == "0.1999999999999A", "0.1 Dec -> Hex is 0.1999999999999A")
     check(convert("12.5.1", "Dec", "Oct") == "Errore", "a second point fails the read: Errore")
