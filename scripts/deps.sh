@@ -20,5 +20,5 @@ apt-get install -y -qq --no-install-recommends \
     qt6-wayland qt6-translations-l10n weston \
     dbus at-spi2-core python3-pyatspi \
     desktop-file-utils appstream dpkg-dev file lintian devscripts groff-base clang-format \
-    emscripten googletest nodejs chromium chromium-driver python3-selenium \
+    emscripten googletest nodejs fonttools python3-brotli chromium chromium-driver python3-selenium \
     >/dev/null

@@ -37,7 +37,7 @@
   });
   restart.addEventListener('click', start);
 
-  var font = new FontFace('DejaVu Sans', 'url(DejaVuSans.ttf)');
+  var font = new FontFace('DejaVu Sans', 'url(DejaVuSans.woff2) format("woff2")');
   document.fonts.add(font);
   font.load().then(start, function () {
     say('numerello: il carattere DejaVu Sans non si è potuto caricare; il dialogo usa un altro carattere');

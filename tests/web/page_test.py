@@ -140,6 +140,9 @@ try:
     check(driver.title == "Numerello", f"the page's title is the caption, not {driver.title!r}")
     check(driver.find_element(By.CSS_SELECTOR, ".numerello-caption span").text == "Numerello",
           "the dialog's title bar shows the caption")
+    check(driver.execute_script("""return Array.from(document.fonts).some(function(f) {
+              return f.family.indexOf('DejaVu Sans') >= 0 && f.status === 'loaded'; })"""),
+          "the site's DejaVu Sans is loaded")
     favicon = driver.execute_script("return document.querySelector('link[rel=icon]').href")
     check(favicon.startswith("data:image/png;base64,"),
           "the favicon is the icon from the resources")
