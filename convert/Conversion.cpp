@@ -17,10 +17,22 @@ namespace {
 constexpr double kThreshold = 0.000001;
 static_assert(BitCast<std::uint64_t>(kThreshold) == 0x3EB0C6F7A0B5ED8DULL);
 constexpr int kMaxFractionDigits = 15;
+// The threshold in units of 2^-64, rounded up: kThreshold = M * 2^-72 with M its 53-bit
+// mantissa, so kThreshold * 2^64 = M / 2^8. For an integer r, r >= kThreshold * 2^64 exactly when
+// r >= kThresholdFixed.
+constexpr std::uint64_t kThresholdFixed = [] {
+    const auto bits = BitCast<std::uint64_t>(kThreshold);
+    const std::uint64_t mantissa =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    static_assert((0x3EB0C6F7A0B5ED8DULL >> 52) == 1023 - 20); // 2^-20 <= kThreshold < 2^-19
+    return (mantissa + 255) >> 8;
+}();
 constexpr std::int32_t kNoDigit = 100;
 constexpr std::int32_t kPoint = -1;
 // From this length on the readers check characters many at a time.
 constexpr std::size_t kLongNumeral = 64;
+// Integer digits whose place-by-place sum in base ten is exact: 10^15 < 2^53.
+constexpr std::size_t kExactIntegerDigits = 15;
 static_assert(kLongNumeral >= 32);
 
 constexpr char kDigitChars[] = "0123456789ABCDEF";
@@ -161,6 +173,9 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     std::uint64_t allDigits = 0; // bases 2, 8 and 16: the low 64 bits of the digits as one integer
     std::size_t point = n;
     std::size_t zerosUpTo = 0; // every character before it is "0"
+    // Base ten, a short numeral with at most 15 integer digits: their value as an integer.
+    std::uint64_t integerPart = 0;
+    bool shortDecimal = false;
     const char16_t* const characters = numeral.data();
     if (n >= kLongNumeral) {
         // Long numerals: many characters a step; then the digits' integer only where the short
@@ -190,11 +205,18 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
                     return;
                 }
                 point = i;
+                if constexpr (Base == 10)
+                    integerPart = allDigits;
                 continue;
             }
             if constexpr (bitsPerDigit != 0)
                 allDigits = (allDigits << bitsPerDigit) | static_cast<std::uint64_t>(v);
+            else
+                allDigits = allDigits * 10 + static_cast<std::uint64_t>(v); // wraps when long
         }
+        if (point == n)
+            integerPart = allDigits;
+        shortDecimal = Base == 10 && point <= kExactIntegerDigits;
     }
 
     const auto store = [this](double value) {
@@ -221,7 +243,12 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     // order. A zero digit adds nothing, so it is skipped; that also keeps a run of leading zeros
     // on places beyond the double range from turning the sum into 0 * infinity.
     double sum = +0.0;
-    for (std::size_t k = std::min(zerosUpTo, point); k < point; ++k) {
+    // With at most 15 integer digits every product and partial sum of the integer places is an
+    // integer below 10^15 < 2^53, so each is exact: the sum of those places is the integer
+    // itself.
+    if (shortDecimal)
+        sum = static_cast<double>(integerPart);
+    for (std::size_t k = shortDecimal ? point : std::min(zerosUpTo, point); k < point; ++k) {
         std::int32_t d = Digit(characters[k]);
         if (d == 0) {
             // A run of zeros adds nothing: find its end many characters a step.
@@ -298,6 +325,27 @@ template <int Base> void CConversion::Write() {
         // rest by the base once a digit. Computed from the fraction each, they do not wait for one
         // another. The digits are cut, never rounded.
         const double fraction = value - magnitude;
+        const auto bits = BitCast<std::uint64_t>(fraction);
+        const int biased = static_cast<int>(bits >> 52); // fraction >= 0: the sign bit is clear
+        // fraction = mantissa * 2^(biased - 1075); as a 64-bit fixed-point number (2^-64 units)
+        // it is exact when its lowest bit is 2^-64 or above.
+        const int fixedShift = biased - 1075 + 64;
+        if (biased != 0 && fixedShift >= 0) {
+            // Multiplying by the base shifts the fixed-point fraction left: its top bits are the
+            // next digit and what stays is the rest, exactly, in 2^-64 units. rest >= threshold
+            // is then fixed >= kThresholdFixed, the threshold in 2^-64 units rounded up.
+            std::uint64_t fixed =
+                ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) << fixedShift;
+            for (int written = 1; written <= kMaxFractionDigits; ++written) {
+                buffer[length++] =
+                    static_cast<unsigned char>(kDigitChars[fixed >> (64 - bitsPerDigit)]);
+                fixed <<= bitsPerDigit;
+                if (fixed < kThresholdFixed)
+                    break;
+            }
+            m_strOutput.Assign(std::u16string_view(buffer, length));
+            return;
+        }
         for (int written = 1; written <= kMaxFractionDigits; ++written) {
             const double shifted =
                 fraction * kDigitWeights<Base>[static_cast<std::size_t>(written)];
