@@ -7,15 +7,67 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <system_error>
 
-Text& Text::Assign(std::string_view bytes) {
-    m_chars.resize(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        m_chars[i] = static_cast<unsigned char>(bytes[i]);
+Text& Text::Assign(std::u16string_view chars) {
+    const std::size_t length = chars.size();
+    if (length > m_capacity) {
+        // New storage first: chars may lie in the old one.
+        auto* const storage = new char16_t[length + 1];
+        std::copy_n(chars.data(), length, storage);
+        if (m_data != m_inline)
+            delete[] m_data;
+        m_data = storage;
+        m_capacity = length;
+    } else if (length != 0) {
+        // memmove: chars may be a part of this very text.
+        std::memmove(m_data, chars.data(), length * sizeof(char16_t));
+    }
+    m_length = length;
+    m_data[length] = u'\0';
     return *this;
+}
+
+void Text::Grow(std::size_t capacity) {
+    auto* const storage = new char16_t[capacity + 1];
+    std::copy_n(m_data, m_length + 1, storage);
+    if (m_data != m_inline)
+        delete[] m_data;
+    m_data = storage;
+    m_capacity = capacity;
+}
+
+void Text::Reallocate(std::size_t capacity) {
+    auto* const storage = new char16_t[capacity + 1];
+    if (m_data != m_inline)
+        delete[] m_data;
+    m_data = storage;
+    m_capacity = capacity;
+    m_length = 0;
+    m_data[0] = u'\0';
+}
+
+void Text::TakeFrom(Text& other) noexcept {
+    if (this == &other)
+        return;
+    if (m_data != m_inline)
+        delete[] m_data;
+    m_length = other.m_length;
+    if (other.m_data != other.m_inline) {
+        m_data = other.m_data;
+        m_capacity = other.m_capacity;
+        other.m_data = other.m_inline;
+        other.m_capacity = kInline;
+    } else {
+        m_data = m_inline;
+        m_capacity = kInline;
+        std::copy_n(other.m_inline, other.m_length + 1, m_inline);
+    }
+    other.m_length = 0;
+    other.m_data[0] = u'\0';
 }
 
 namespace {
@@ -25,9 +77,9 @@ __extension__ typedef unsigned __int128 Wide; // GCC and clang both have it on 6
 // The common case of AppendFixed6 in integer arithmetic: a non-negative value below 2^64 and not
 // below 2^-22 (smaller ones round to zero). value = mantissa * 2^-shift; the six decimals are
 // fraction * 10^6 / 2^shift, rounded half to even, carried into the integer part.
-bool AppendFixed6Fast(std::u16string& out, double value) {
+std::size_t WriteFixed6Fast(char16_t* out, double value) {
     if (!(value < 18446744073709551616.0))
-        return false;
+        return 0;
     const auto bits = BitCast<std::uint64_t>(value);
     const int biased = static_cast<int>(bits >> 52);
     std::uint64_t integer = 0;
@@ -67,13 +119,37 @@ bool AppendFixed6Fast(std::u16string& out, double value) {
             if (decimals == 1000000) {
                 decimals = 0;
                 if (++integer == 0)
-                    return false; // 2^64 - 0.5 and up: leave it to the general path
+                    return 0; // 2^64 - 0.5 and up: leave it to the general path
             }
         }
     }
-    char16_t digits[32];
-    char16_t* const end = digits + std::size(digits);
-    char16_t* begin = end;
+    // The integer's digit count first (about log10 by its bit width, then one comparison), so
+    // that the digits go straight to their places, from the last one back.
+    static constexpr std::uint64_t kPowers[] = {1ULL,
+                                                10ULL,
+                                                100ULL,
+                                                1000ULL,
+                                                10000ULL,
+                                                100000ULL,
+                                                1000000ULL,
+                                                10000000ULL,
+                                                100000000ULL,
+                                                1000000000ULL,
+                                                10000000000ULL,
+                                                100000000000ULL,
+                                                1000000000000ULL,
+                                                10000000000000ULL,
+                                                100000000000000ULL,
+                                                1000000000000000ULL,
+                                                10000000000000000ULL,
+                                                100000000000000000ULL,
+                                                1000000000000000000ULL,
+                                                10000000000000000000ULL};
+    const std::uint64_t counted = integer | 1; // as many digits as integer, and 0 has one
+    const auto guess = (std::bit_width(counted) * 1233) >> 12; // about log10(2^bits)
+    const std::size_t integerDigits = guess + 1 - (counted < kPowers[guess] ? 1 : 0);
+    const std::size_t length = integerDigits + 7;
+    char16_t* begin = out + length;
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
                                      "25262728293031323334353637383940414243444546474849"
                                      "50515253545556575859606162636465666768697071727374"
@@ -92,91 +168,92 @@ bool AppendFixed6Fast(std::u16string& out, double value) {
         pair(integer);
     else
         *--begin = static_cast<char16_t>(u'0' + integer);
-    out.append(begin, static_cast<std::size_t>(end - begin));
-    return true;
+    return length;
 }
 
 } // namespace
 
-void AppendFixed6(std::u16string& out, double value) {
+std::size_t WriteFixed6(char16_t* out, double value) {
     // Exact and locale-free; snprintf would follow LC_NUMERIC, which the toolkit sets from the
     // environment (an Italian desktop would get a comma).
+    std::size_t length = 0;
     if (std::signbit(value)) {
-        out.push_back(u'-');
+        out[length++] = u'-';
         value = -value;
     }
-    if (std::isnan(value)) {
-        out += u"nan";
-        return;
-    }
-    if (std::isinf(value)) {
-        out += u"inf";
-        return;
-    }
-    if (AppendFixed6Fast(out, value))
-        return;
+    const auto literal = [&](std::u16string_view word) {
+        std::copy(word.begin(), word.end(), out + length);
+        return length + word.size();
+    };
+    if (std::isnan(value))
+        return literal(u"nan");
+    if (std::isinf(value))
+        return literal(u"inf");
+    if (const std::size_t written = WriteFixed6Fast(out + length, value); written != 0)
+        return length + written;
     // The largest double has 309 integer digits; with the point and six decimals 320 suffice.
-    char digits[330];
+    char digits[kFixed6Room];
 #if defined(__EMSCRIPTEN__)
     // Emscripten's C++ library has no floating-point to_chars. Its C library's snprintf is exact
     // (every digit of the binary value, ties to even) and has no locale in WebAssembly: "." is
     // always the point.
     const int written = std::snprintf(digits, sizeof digits, "%.6f", value);
     if (written < 0 || static_cast<std::size_t>(written) >= sizeof digits)
-        return;
+        return length;
     const char* const end = digits + written;
 #else
     const auto [end, error] =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
     if (error != std::errc{})
-        return;
+        return length;
 #endif
-    for (const char* c = digits; c != end; ++c)
-        out.push_back(static_cast<char16_t>(*c));
+    for (const char* c = digits; c != end && length < kFixed6Room; ++c)
+        out[length++] = static_cast<unsigned char>(*c);
+    return length;
 }
 
 void Text::FormatAny(const char16_t* format, double value) {
-    // A format taken from this very text must survive the clear below.
-    // std::less orders any two pointers, even into unrelated objects, where < would not.
-    const std::u16string_view own = m_chars;
-    const std::less<const char16_t*> before;
-    if (!before(format, own.data()) && before(format, own.data() + own.size())) {
-        const std::u16string copy(format);
-        FormatAny(copy.c_str(), value);
-        return;
-    }
-    // Clearing keeps the storage the text already owns, so repeated formats do not allocate.
-    m_chars.clear();
+    // Built aside: the format may be taken from this very text.
+    Text result;
     for (const char16_t* c = format; *c != u'\0'; ++c) {
         if (c[0] == u'%' && c[1] == u'f') {
-            AppendFixed6(m_chars, value);
+            char16_t digits[kFixed6Room];
+            const std::size_t length = WriteFixed6(digits, value);
+            result.Reserve(result.Length() + length);
+            for (std::size_t i = 0; i < length; ++i)
+                result.Append(digits[i]);
             ++c;
         } else if (c[0] == u'%' && c[1] == u'%') {
-            m_chars.push_back(u'%');
+            result.Append(u'%');
             ++c;
         } else {
-            m_chars.push_back(*c);
+            result.Append(*c);
         }
     }
+    // Keeps the storage this text already owns when the result fits it.
+    Assign(result.View());
 }
 
 Text operator+(const Text& left, const Text& right) {
     Text result;
-    result.m_chars.reserve(left.Length() + right.Length());
-    result.m_chars.append(left.m_chars).append(right.m_chars);
+    char16_t* const out = result.Prepare(left.Length() + right.Length());
+    std::copy_n(left.m_data, left.Length(), out);
+    std::copy_n(right.m_data, right.Length(), out + left.Length());
     return result;
 }
 
 Text operator+(char16_t left, const Text& right) {
     Text result;
-    result.m_chars.reserve(right.Length() + 1);
-    result.m_chars.push_back(left);
-    result.m_chars.append(right.m_chars);
+    char16_t* const out = result.Prepare(right.Length() + 1);
+    out[0] = left;
+    std::copy_n(right.m_data, right.Length(), out + 1);
     return result;
 }
 
 Text operator+(const Text& left, char16_t right) {
-    Text result(left);
-    result.m_chars.push_back(right);
+    Text result;
+    char16_t* const out = result.Prepare(left.Length() + 1);
+    std::copy_n(left.m_data, left.Length(), out);
+    out[left.Length()] = right;
     return result;
 }

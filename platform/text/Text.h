@@ -7,35 +7,63 @@
 #include <string>
 #include <string_view>
 
-// Appends the "%f" form of value to out: fixed point, exactly rounded from the binary value
-// (ties to even) to six decimals. Non-finite values give "inf" or "nan", after "-" where the sign
-// bit is set.
-void AppendFixed6(std::u16string& out, double value);
+// Writes the "%f" form of value to out and answers its length: fixed point, exactly rounded
+// from the binary value (ties to even) to six decimals. Non-finite values give "inf" or "nan",
+// after "-" where the sign bit is set. out must hold kFixed6Room characters, or
+// kShortFixed6Room for a NaN or a magnitude below 2^64.
+constexpr std::size_t kFixed6Room = 330;     // the largest double: 309 digits, the point, six more
+constexpr std::size_t kShortFixed6Room = 28; // "-", 20 digits, the point, six more
+std::size_t WriteFixed6(char16_t* out, double value);
 
 class Text {
 public:
-    Text() = default;
+    Text() noexcept : m_data(m_inline) { m_inline[0] = u'\0'; }
     // An 8-bit literal: each byte becomes the 16-bit character of the same code.
-    Text(const char* literal) { *this = literal; } // NOLINT(google-explicit-constructor)
-    explicit Text(std::u16string_view chars) : m_chars(chars) {}
-
-    Text& operator=(const char* literal) { return Assign(literal); }
-    // Replaces the content with 8-bit characters, each widened to the 16-bit code of its byte.
-    Text& Assign(std::string_view bytes);
-    Text& Assign(std::u16string_view chars) {
-        m_chars.assign(chars);
+    Text(const char* literal) : Text() { *this = literal; } // NOLINT(google-explicit-constructor)
+    explicit Text(std::u16string_view chars) : Text() { Assign(chars); }
+    Text(const Text& other) : Text() { Assign(other.View()); }
+    Text(Text&& other) noexcept : Text() { TakeFrom(other); }
+    Text& operator=(const Text& other) { return Assign(other.View()); }
+    Text& operator=(Text&& other) noexcept {
+        TakeFrom(other);
         return *this;
     }
+    ~Text() {
+        if (m_data != m_inline)
+            delete[] m_data;
+    }
+
+    Text& operator=(const char* literal) { return Assign(std::string_view(literal)); }
+    // Replaces the content with 8-bit characters, each widened to the 16-bit code of its byte.
+    Text& Assign(std::string_view bytes) {
+        char16_t* const out = Prepare(bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = static_cast<unsigned char>(bytes[i]);
+        return *this;
+    }
+    // chars may lie inside this very text.
+    Text& Assign(std::u16string_view chars);
 
     // Building a text in place, e.g. while decoding: the storage is kept across Clear, so a
     // text reused for many lines allocates only when a line is longer than any before.
-    void Clear() { m_chars.clear(); }
-    void Reserve(std::size_t length) { m_chars.reserve(length); }
-    void Append(char16_t character) { m_chars.push_back(character); }
+    void Clear() noexcept {
+        m_length = 0;
+        m_data[0] = u'\0';
+    }
+    void Reserve(std::size_t length) {
+        if (length > m_capacity)
+            Grow(length);
+    }
+    void Append(char16_t character) {
+        if (m_length == m_capacity)
+            Grow(2 * m_capacity);
+        m_data[m_length++] = character;
+        m_data[m_length] = u'\0';
+    }
 
-    std::size_t Length() const { return m_chars.size(); }
-    bool IsEmpty() const { return m_chars.empty(); }
-    char16_t At(std::size_t position) const { return m_chars[position]; }
+    std::size_t Length() const noexcept { return m_length; }
+    bool IsEmpty() const noexcept { return m_length == 0; }
+    char16_t At(std::size_t position) const { return m_data[position]; }
 
     // Replaces the content with one double formatted by a printf-style format. The format may
     // hold "%f" (fixed point, six decimals, always "." as the point) and "%%"; any other
@@ -43,23 +71,53 @@ public:
     void Format(const char16_t* format, double value) {
         // The one format the engine uses, decided where the format is a literal.
         if (format[0] == u'%' && format[1] == u'f' && format[2] == u'\0') {
-            m_chars.clear();
-            AppendFixed6(m_chars, value);
+            // Written in place: the short room always fits the storage inside the object.
+            const double magnitude = value < 0 ? -value : value;
+            const std::size_t room =
+                magnitude >= 18446744073709551616.0 ? kFixed6Room : kShortFixed6Room;
+            if (room > m_capacity)
+                Reallocate(room);
+            m_length = WriteFixed6(m_data, value);
+            m_data[m_length] = u'\0';
             return;
         }
         FormatAny(format, value);
     }
 
-    std::u16string_view View() const { return m_chars; }
-    const char16_t* Data() const { return m_chars.c_str(); }
+    std::u16string_view View() const noexcept { return {m_data, m_length}; }
+    // The characters with a terminating zero after them.
+    const char16_t* Data() const noexcept { return m_data; }
 
     friend Text operator+(const Text& left, const Text& right);
     friend Text operator+(char16_t left, const Text& right);
     friend Text operator+(const Text& left, char16_t right);
-    friend bool operator==(const Text& left, const Text& right) = default;
+    friend bool operator==(const Text& left, const Text& right) noexcept {
+        return left.View() == right.View();
+    }
 
 private:
+    // Texts this short live inside the object, without an allocation.
+    static constexpr std::size_t kInline = 31;
+    static_assert(kInline >= kShortFixed6Room);
+
+    // Room for length characters and the terminator, which it writes; the old content is gone.
+    char16_t* Prepare(std::size_t length) {
+        if (length > m_capacity)
+            Reallocate(length);
+        m_length = length;
+        m_data[length] = u'\0';
+        return m_data;
+    }
+    // Capacity for at least capacity characters, keeping the content.
+    void Grow(std::size_t capacity);
+    // Capacity for at least capacity characters, dropping the content.
+    void Reallocate(std::size_t capacity);
+    // Takes other's content (its storage, when it has some of its own) and leaves it empty.
+    void TakeFrom(Text& other) noexcept;
     void FormatAny(const char16_t* format, double value);
 
-    std::u16string m_chars;
+    char16_t* m_data;
+    std::size_t m_length = 0;
+    std::size_t m_capacity = kInline; // characters, without the terminator
+    char16_t m_inline[kInline + 1];
 };
