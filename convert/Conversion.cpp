@@ -33,6 +33,7 @@ constexpr std::int32_t kPoint = -1;
 constexpr std::size_t kLongNumeral = 64;
 // Integer digits whose place-by-place sum in base ten is exact: 10^15 < 2^53.
 constexpr std::size_t kExactIntegerDigits = 15;
+static_assert(kLongNumeral - 1 <= -numbers_detail::kLowestTenExponent);
 static_assert(kLongNumeral >= 32);
 
 constexpr char kDigitChars[] = "0123456789ABCDEF";
@@ -196,11 +197,14 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     } else {
         allDigits = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            const std::int32_t v = Digit(characters[i]);
-            // One unsigned test sends the point (-1) and every non-digit down the rare path.
+            // In base ten the digits are the codes '0' to '9' alone: a subtraction gives the
+            // value, and the table is for the other bases.
+            const std::int32_t v =
+                Base == 10 ? static_cast<std::int32_t>(characters[i]) - '0' : Digit(characters[i]);
+            // One unsigned test sends the point and every non-digit down the rare path.
             if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(HighestDigit))
                 [[unlikely]] {
-                if (v != kPoint || point != n) {
+                if (characters[i] != u'.' || point != n) {
                     m_strDecimal = kErrore;
                     return;
                 }
@@ -246,8 +250,21 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
     // With at most 15 integer digits every product and partial sum of the integer places is an
     // integer below 10^15 < 2^53, so each is exact: the sum of those places is the integer
     // itself.
-    if (shortDecimal)
+    if (shortDecimal) {
         sum = static_cast<double>(integerPart);
+        // Fewer than 64 fraction places, all checked digits: each weight straight from the
+        // table, in range (no zero weight); stopping early would save little here, and the sum
+        // is the same either way.
+        const double* weight = &numbers_detail::kPowersOfTen[static_cast<std::size_t>(
+            -1 - numbers_detail::kLowestTenExponent)];
+        for (std::size_t j = point + 1; j < n; ++j, --weight) {
+            const auto d = static_cast<std::int32_t>(characters[j]) - '0';
+            if (d != 0)
+                sum = static_cast<double>(d) * *weight + sum;
+        }
+        store(sum);
+        return;
+    }
     for (std::size_t k = shortDecimal ? point : std::min(zerosUpTo, point); k < point; ++k) {
         std::int32_t d = Digit(characters[k]);
         if (d == 0) {
@@ -305,8 +322,19 @@ template <int Base> void CConversion::Write() {
     // The integer part is taken from the double itself rather than through a 32-bit integer, so
     // that 2^31 and more are written with their true digits; below 2^31 the two agree.
     constexpr int bitsPerDigit = Base == 2 ? 1 : Base == 8 ? 3 : 4;
-    char16_t buffer[1024 + 1 + kMaxFractionDigits];
-    const double magnitude = std::trunc(std::fabs(value));
+    // Written straight into the output's storage, with room for the integer digits (at most
+    // 64 below 2^64, 1024 above), the point and the fraction digits.
+    const double absolute = std::fabs(value);
+    double magnitude = 0.0;
+    std::size_t room = 1024 + 1 + kMaxFractionDigits;
+    if (absolute < 18446744073709551616.0) {
+        const auto whole = static_cast<std::uint64_t>(absolute); // cut towards zero, exactly
+        magnitude = static_cast<double>(whole);
+        room = (std::bit_width(whole) + bitsPerDigit - 1) / bitsPerDigit + 2 + kMaxFractionDigits;
+    } else {
+        magnitude = std::trunc(absolute);
+    }
+    char16_t* const buffer = m_strOutput.Overwrite(room);
     std::size_t length = WriteIntegerDigits<bitsPerDigit>(magnitude, buffer);
     buffer[length++] = u'.';
 
@@ -343,7 +371,7 @@ template <int Base> void CConversion::Write() {
                 if (fixed < kThresholdFixed)
                     break;
             }
-            m_strOutput.Assign(std::u16string_view(buffer, length));
+            m_strOutput.SetLength(length);
             return;
         }
         for (int written = 1; written <= kMaxFractionDigits; ++written) {
@@ -357,7 +385,7 @@ template <int Base> void CConversion::Write() {
                 break;
         }
     }
-    m_strOutput.Assign(std::u16string_view(buffer, length));
+    m_strOutput.SetLength(length);
 }
 
 void CConversion::ReadDecimal() {

@@ -61,6 +61,18 @@ public:
         m_data[m_length] = u'\0';
     }
 
+    // Writing in place: Overwrite gives room for at least room characters (the content is
+    // gone), SetLength then says how many were written (at most room).
+    char16_t* Overwrite(std::size_t room) {
+        if (room > m_capacity)
+            Reallocate(room);
+        return m_data;
+    }
+    void SetLength(std::size_t length) noexcept {
+        m_length = length;
+        m_data[length] = u'\0';
+    }
+
     std::size_t Length() const noexcept { return m_length; }
     bool IsEmpty() const noexcept { return m_length == 0; }
     char16_t At(std::size_t position) const { return m_data[position]; }
@@ -75,10 +87,7 @@ public:
             const double magnitude = value < 0 ? -value : value;
             const std::size_t room =
                 magnitude >= 18446744073709551616.0 ? kFixed6Room : kShortFixed6Room;
-            if (room > m_capacity)
-                Reallocate(room);
-            m_length = WriteFixed6(m_data, value);
-            m_data[m_length] = u'\0';
+            SetLength(WriteFixed6(Overwrite(room), value));
             return;
         }
         FormatAny(format, value);
