@@ -68,6 +68,16 @@ TEST(Text, FixedFormatAgreesWithTheCLibraryInTheCLocale) {
         std::snprintf(expected, sizeof expected, "%f", value);
         ASSERT_EQ(Fixed(value), expected) << value;
     }
+    // Integer parts of every length up to 2^66, whole or not: the digits go in groups of eight.
+    for (int i = 0; i < 20000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double value = std::ldexp(static_cast<double>(state >> (11 + i % 53)), i % 67 - 20);
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%f", value);
+        ASSERT_EQ(Fixed(value), expected) << value;
+    }
 }
 
 TEST(Text, FormatKeepsOtherCharacters) {

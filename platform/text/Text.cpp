@@ -74,7 +74,38 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide; // GCC and clang both have it on 64-bit targets
 
-// The common case of AppendFixed6 in integer arithmetic: a non-negative value below 2^64 and not
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                          "25262728293031323334353637383940414243444546474849"
+                          "50515253545556575859606162636465666768697071727374"
+                          "75767778798081828384858687888990919293949596979899";
+
+inline void PutPair(std::uint64_t twoDigits, char16_t* out) {
+    out[0] = static_cast<unsigned char>(kPairs[2 * twoDigits]);
+    out[1] = static_cast<unsigned char>(kPairs[2 * twoDigits + 1]);
+}
+
+// The 2 * Pairs digits of value (below 100^Pairs), leading zeros included, without a division:
+// value * ceil(2^48 / 100^(Pairs - 1)) holds the first pair above bit 48 and the rest below it
+// as a fraction; each multiplication of the fraction by 100 brings up the next pair. (The scale
+// leaves every value below 10^8 and 10^6 right, as a check of all of them showed; the tests
+// compare "%f" of every length with the C library.)
+template <int Pairs> inline void WriteDigitPairs(std::uint64_t value, char16_t* out) {
+    constexpr std::uint64_t kScale = [] {
+        std::uint64_t power = 1;
+        for (int i = 1; i < Pairs; ++i)
+            power *= 100;
+        return ((std::uint64_t{1} << 48) + power - 1) / power;
+    }();
+    constexpr std::uint64_t kFraction = (std::uint64_t{1} << 48) - 1;
+    std::uint64_t y = value * kScale;
+#pragma GCC unroll 4
+    for (int i = 0; i < Pairs; ++i) {
+        PutPair(y >> 48, out + 2 * i);
+        y = (y & kFraction) * 100;
+    }
+}
+
+// The common case of WriteFixed6 in integer arithmetic: a non-negative value below 2^64 and not
 // below 2^-22 (smaller ones round to zero). value = mantissa * 2^-shift; the six decimals are
 // fraction * 10^6 / 2^shift, rounded half to even, carried into the integer part.
 std::size_t WriteFixed6Fast(char16_t* out, double value) {
@@ -150,22 +181,25 @@ std::size_t WriteFixed6Fast(char16_t* out, double value) {
     const std::size_t integerDigits = guess + 1 - (counted < kPowers[guess] ? 1 : 0);
     const std::size_t length = integerDigits + 7;
     char16_t* begin = out + length;
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
-                                     "25262728293031323334353637383940414243444546474849"
-                                     "50515253545556575859606162636465666768697071727374"
-                                     "75767778798081828384858687888990919293949596979899";
-    const auto pair = [&begin](std::uint64_t twoDigits) {
-        *--begin = static_cast<unsigned char>(kPairs[2 * twoDigits + 1]);
-        *--begin = static_cast<unsigned char>(kPairs[2 * twoDigits]);
-    };
-    pair(decimals % 100);
-    pair(decimals / 100 % 100);
-    pair(decimals / 10000);
+    begin -= 6;
+    WriteDigitPairs<3>(decimals, begin);
     *--begin = u'.';
+    // Eight digits at a time while more than eight are left, then two at a time.
+    if (integer >= 100000000) [[unlikely]] {
+        do {
+            begin -= 8;
+            WriteDigitPairs<4>(integer % 100000000, begin);
+            integer /= 100000000;
+        } while (integer >= 100000000);
+        if (begin - out == 8) { // eight digits left: in one go as well
+            WriteDigitPairs<4>(integer, out);
+            return length;
+        }
+    }
     for (; integer >= 100; integer /= 100)
-        pair(integer % 100);
+        PutPair(integer % 100, begin -= 2);
     if (integer >= 10)
-        pair(integer);
+        PutPair(integer, begin - 2);
     else
         *--begin = static_cast<char16_t>(u'0' + integer);
     return length;
