@@ -2,34 +2,37 @@
 
 #include "convert/Conversion.h"
 
+#include <cstdint>
+
 namespace {
 
 enum class Name { kDec, kHex, kBin, kOct, kNone, kUnknown };
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+// The bytes of a short name as one little-endian word, with bit 0x20 set in each: that maps
+// "A"-"Z" onto "a"-"z", and no other byte onto a lower-case letter, so a name matches a
+// lower-case word exactly when its letters do, whatever their case.
+constexpr std::uint32_t Folded(std::string_view name) {
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        word |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i]) | 0x20U) << (8 * i);
+    return word;
 }
 
 // By length and letters, without building a lower-case copy: the names are short ASCII words.
 Name Classify(std::string_view name) {
     if (name.size() == 4)
-        return Lower(name[0]) == 'n' && Lower(name[1]) == 'o' && Lower(name[2]) == 'n' &&
-                       Lower(name[3]) == 'e'
-                   ? Name::kNone
-                   : Name::kUnknown;
+        return Folded(name) == Folded("none") ? Name::kNone : Name::kUnknown;
     if (name.size() != 3)
         return Name::kUnknown;
-    const char second = Lower(name[1]);
-    const char third = Lower(name[2]);
-    switch (Lower(name[0])) {
-    case 'd':
-        return second == 'e' && third == 'c' ? Name::kDec : Name::kUnknown;
-    case 'h':
-        return second == 'e' && third == 'x' ? Name::kHex : Name::kUnknown;
-    case 'b':
-        return second == 'i' && third == 'n' ? Name::kBin : Name::kUnknown;
-    case 'o':
-        return second == 'c' && third == 't' ? Name::kOct : Name::kUnknown;
+    switch (Folded(name)) {
+    case Folded("dec"):
+        return Name::kDec;
+    case Folded("hex"):
+        return Name::kHex;
+    case Folded("bin"):
+        return Name::kBin;
+    case Folded("oct"):
+        return Name::kOct;
     default:
         return Name::kUnknown;
     }

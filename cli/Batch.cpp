@@ -20,26 +20,41 @@ std::string IoFailure(std::string_view what, int error) {
     return std::string(kProgram) + ": cannot " + std::string(what) + ": " + std::strerror(error);
 }
 
-// Why a line is no request, or empty when it is one.
-std::string Parse(std::string_view line, std::int32_t& from, std::int32_t& to,
-                  std::string_view& numeral, std::string_view& fromName, std::string_view& toName) {
-    const std::size_t firstTab = line.find('\t');
+// Whether a line is a request; when it is not, problem says why.
+bool Parse(std::string_view line, std::int32_t& from, std::int32_t& to, std::string_view& numeral,
+           std::string_view& fromName, std::string_view& toName, std::string& problem) {
+    // The names before the tabs are short: a plain scan finds the tabs sooner than a search.
+    const auto tabFrom = [line](std::size_t start) {
+        for (std::size_t i = start; i < line.size(); ++i)
+            if (line[i] == '\t')
+                return i;
+        return std::string_view::npos;
+    };
+    const std::size_t firstTab = tabFrom(0);
     const std::size_t secondTab =
-        firstTab == std::string_view::npos ? firstTab : line.find('\t', firstTab + 1);
-    if (secondTab == std::string_view::npos)
-        return "expected FROM<TAB>TO<TAB>NUMERAL";
+        firstTab == std::string_view::npos ? firstTab : tabFrom(firstTab + 1);
+    if (secondTab == std::string_view::npos) {
+        problem = "expected FROM<TAB>TO<TAB>NUMERAL";
+        return false;
+    }
     fromName = line.substr(0, firstTab);
     toName = line.substr(firstTab + 1, secondTab - firstTab - 1);
     const auto source = SourceIndex(fromName);
-    if (!source)
-        return "unknown source base '" + Printable(fromName) + "' (use dec, hex, bin, oct or none)";
+    if (!source) {
+        problem =
+            "unknown source base '" + Printable(fromName) + "' (use dec, hex, bin, oct or none)";
+        return false;
+    }
     const auto target = TargetIndex(toName);
-    if (!target)
-        return "unknown target base '" + Printable(toName) + "' (use bin, hex, oct, dec or none)";
+    if (!target) {
+        problem =
+            "unknown target base '" + Printable(toName) + "' (use bin, hex, oct, dec or none)";
+        return false;
+    }
     from = *source;
     to = *target;
     numeral = line.substr(secondTab + 1);
-    return {};
+    return true;
 }
 
 int WriteFailed(const Streams& streams, const OutputBuffer& output) {
@@ -57,6 +72,7 @@ int RunBatch(const Streams& streams, Form form) {
     bool malformed = false;
     bool warnedCarriageReturn = false;
     std::string_view line;
+    std::string problem; // why the line is no request; kept across lines with its storage
     for (;;) {
         const LineReader::Status status = reader.Next(line);
         if (status == LineReader::Status::kEnd)
@@ -73,7 +89,7 @@ int RunBatch(const Streams& streams, Form form) {
             return kExitIo;
         }
         ++lineNumber;
-        std::string problem;
+        problem.clear();
         std::int32_t from = CConversion::kNoBase;
         std::int32_t to = CConversion::kNoBase;
         std::string_view numeral;
@@ -84,12 +100,12 @@ int RunBatch(const Streams& streams, Form form) {
         } else {
             if (lineNumber == 1 && line.starts_with(kByteOrderMark))
                 line.remove_prefix(kByteOrderMark.size());
-            problem = Parse(line, from, to, numeral, fromName, toName);
+            Parse(line, from, to, numeral, fromName, toName, problem);
         }
         // The explained forms: a block a request, a blank line between blocks; JSON one object a
         // line.
         if (form == Form::kExplain && lineNumber > 1)
-            output.Pending().push_back('\n');
+            output.Put('\n');
         if (!problem.empty()) {
             Report(streams.err, "line " + std::to_string(lineNumber) + ": " + problem);
             if (form == Form::kExplain)
@@ -112,10 +128,24 @@ int RunBatch(const Streams& streams, Form form) {
                 conversion.m_nFromBase = from;
                 conversion.m_nToBase = to;
                 conversion.Convert();
-                AppendUtf8(output.Pending(), conversion.m_strOutput);
+                // The engine's outputs are ASCII: written as they are, else encoded.
+                const std::u16string_view units = conversion.m_strOutput.View();
+                const std::size_t start = output.Size();
+                char* const place = output.Extend(units.size() + 1);
+                if (NarrowAscii(units, place)) {
+                    place[units.size()] = '\n';
+                } else {
+                    output.Truncate(start);
+                    std::string encoded;
+                    AppendUtf8Line(encoded, conversion.m_strOutput);
+                    output.Append(encoded);
+                }
+                if (!output.FlushIfFull())
+                    return WriteFailed(streams, output);
+                continue;
             }
         }
-        output.Pending().push_back('\n');
+        output.Put('\n');
         if (!output.FlushIfFull())
             return WriteFailed(streams, output);
     }

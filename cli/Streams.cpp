@@ -42,17 +42,25 @@ bool FdSink::WriteAll(std::string_view bytes) {
 }
 
 OutputBuffer::OutputBuffer(ByteSink& sink, std::size_t block) : m_sink(sink), m_block(block) {
-    m_pending.reserve(block + 256);
+    Grow(block + 256);
+}
+
+void OutputBuffer::Grow(std::size_t capacity) {
+    capacity = std::max(capacity, 2 * m_capacity);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    std::copy_n(m_data.get(), m_size, data.get());
+    m_data = std::move(data);
+    m_capacity = capacity;
 }
 
 bool OutputBuffer::Flush() {
     if (m_error != 0)
         return false;
-    if (!m_pending.empty() && !m_sink.WriteAll(m_pending)) {
+    if (m_size != 0 && !m_sink.WriteAll(std::string_view(m_data.get(), m_size))) {
         m_error = errno != 0 ? errno : EIO;
         return false;
     }
-    m_pending.clear();
+    m_size = 0;
     return true;
 }
 

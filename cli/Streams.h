@@ -4,7 +4,9 @@
 // errno for the caller to report; output is gathered in large blocks; lines are read from large
 // blocks with a limit on their length, so memory stays bounded whatever the input.
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,19 +56,36 @@ public:
 
     explicit OutputBuffer(ByteSink& sink, std::size_t block = kBlock);
 
-    // The pending bytes, to append to.
-    std::string& Pending() { return m_pending; }
-    void Append(std::string_view bytes) { m_pending.append(bytes); }
+    // Adding to the pending bytes.
+    void Append(std::string_view bytes) {
+        std::copy(bytes.begin(), bytes.end(), Extend(bytes.size()));
+    }
+    void Put(char byte) { *Extend(1) = byte; }
+    // Room for count more bytes at the end, to be written there (nothing fills them first).
+    char* Extend(std::size_t count) {
+        if (m_size + count > m_capacity)
+            Grow(m_size + count);
+        char* const place = m_data.get() + m_size;
+        m_size += count;
+        return place;
+    }
+    std::size_t Size() const { return m_size; }
+    // Gives back the pending bytes from size on.
+    void Truncate(std::size_t size) { m_size = size < m_size ? size : m_size; }
     // Writes the pending bytes once they fill a block.
-    bool FlushIfFull() { return m_pending.size() < m_block || Flush(); }
+    bool FlushIfFull() { return m_size < m_block || Flush(); }
     bool Flush();
     bool Failed() const { return m_error != 0; }
     int Error() const { return m_error; }
 
 private:
+    void Grow(std::size_t capacity);
+
     ByteSink& m_sink;
     std::size_t m_block;
-    std::string m_pending;
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
     int m_error = 0;
 };
 

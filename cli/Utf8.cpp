@@ -99,12 +99,17 @@ void AppendHexByte(std::string& out, unsigned char byte) {
 } // namespace
 
 void DecodeUtf8(std::string_view bytes, Text& out) {
-    // Most numerals are ASCII: each byte is then its own code unit.
+    // Most numerals are ASCII: each byte is then its own code unit. Widened in one pass that
+    // also tells whether any byte was not ASCII (and then decoded again below).
+    char16_t* const units = out.Overwrite(bytes.size());
     unsigned char any = 0;
-    for (const char byte : bytes)
-        any |= static_cast<unsigned char>(byte);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        any |= byte;
+        units[i] = byte;
+    }
     if (any < 0x80) {
-        out.Assign(bytes);
+        out.SetLength(bytes.size());
         return;
     }
     out.Clear();
@@ -141,20 +146,27 @@ Text DecodeUtf8(std::string_view bytes) {
     return text;
 }
 
-void AppendUtf8(std::string& out, const Text& text) {
+namespace {
+
+// Appends text and then `after` (when not 0) to out.
+void AppendUtf8Then(std::string& out, const Text& text, char after) {
     const std::u16string_view units = text.View();
     // The ASCII start of the text (every output of the engine is ASCII) in one pass: room for
     // all of it first, then narrowed in place until a unit is not ASCII.
     const std::size_t start = out.size();
-    out.resize(start + units.size());
+    const std::size_t extra = after != '\0' ? 1 : 0;
+    out.resize(start + units.size() + extra);
     char* const place = out.data() + start;
     std::size_t ascii = 0;
     while (ascii < units.size() && units[ascii] < 0x80) {
         place[ascii] = static_cast<char>(units[ascii]);
         ++ascii;
     }
-    if (ascii == units.size())
+    if (ascii == units.size()) {
+        if (extra != 0)
+            place[ascii] = after;
         return;
+    }
     out.resize(start + ascii);
     for (std::size_t i = ascii; i < units.size(); ++i) {
         std::uint32_t code = units[i];
@@ -171,6 +183,27 @@ void AppendUtf8(std::string& out, const Text& text) {
         }
         AppendCode(out, code);
     }
+    if (extra != 0)
+        out.push_back(after);
+}
+
+} // namespace
+
+void AppendUtf8(std::string& out, const Text& text) {
+    AppendUtf8Then(out, text, '\0');
+}
+
+bool NarrowAscii(std::u16string_view units, char* out) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (units[i] >= 0x80)
+            return false;
+        out[i] = static_cast<char>(units[i]);
+    }
+    return true;
+}
+
+void AppendUtf8Line(std::string& out, const Text& text) {
+    AppendUtf8Then(out, text, '\n');
 }
 
 std::string EncodeUtf8(const Text& text) {
