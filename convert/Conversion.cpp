@@ -330,7 +330,8 @@ template <int Base> void CConversion::Write() {
     if (absolute < 18446744073709551616.0) {
         const auto whole = static_cast<std::uint64_t>(absolute); // cut towards zero, exactly
         magnitude = static_cast<double>(whole);
-        room = (std::bit_width(whole) + bitsPerDigit - 1) / bitsPerDigit + 2 + kMaxFractionDigits;
+        const auto bitCount = static_cast<std::size_t>(std::bit_width(whole));
+        room = (bitCount + bitsPerDigit - 1) / bitsPerDigit + 2 + kMaxFractionDigits;
     } else {
         magnitude = std::trunc(absolute);
     }

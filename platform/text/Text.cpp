@@ -177,7 +177,7 @@ std::size_t WriteFixed6Fast(char16_t* out, double value) {
                                                 1000000000000000000ULL,
                                                 10000000000000000000ULL};
     const std::uint64_t counted = integer | 1; // as many digits as integer, and 0 has one
-    const auto guess = (std::bit_width(counted) * 1233) >> 12; // about log10(2^bits)
+    const auto guess = static_cast<std::size_t>((std::bit_width(counted) * 1233) >> 12); // ~log10
     const std::size_t integerDigits = guess + 1 - (counted < kPowers[guess] ? 1 : 0);
     const std::size_t length = integerDigits + 7;
     char16_t* begin = out + length;
