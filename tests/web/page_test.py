@@ -270,8 +270,12 @@ try:
         check(fresh == ("", [False] * 8), f"a new start begins with empty fields: {fresh}")
         result = convert("42", None, "Dec")
         check(result == "0000", f"no source base gives 0000, not {result!r}")
-        by_name("Numero da convertire").send_keys(Keys.ESCAPE)
-        check(closed_line_shown(), "Escape ends the dialog too")
+        radio("Base di arrivo", "Dec").send_keys(Keys.ENTER)
+        if check(closed_line_shown(), "Enter on a radio button ends the dialog too"):
+            driver.find_element(By.ID, "numerello-restart").click()
+            shown()
+            by_name("Numero da convertire").send_keys(Keys.ESCAPE)
+            check(closed_line_shown(), "Escape ends the dialog too")
     errors = [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
     check(not errors, f"no errors in the browser's console: {errors}")
 finally:
