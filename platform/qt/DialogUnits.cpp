@@ -1,15 +1,9 @@
 #include "DialogUnits.h"
 
 #include "QtText.h"
+#include "platform/text/Numbers.h"
 
 #include <QFontMetrics>
-
-int MulDiv(int value, int numerator, int denominator) {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator
-                                         : -((-product + half) / denominator));
-}
 
 DialogUnits DialogUnits::ForFont(const QFont& font) {
     const QFontMetrics metrics(font);

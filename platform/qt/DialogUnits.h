@@ -18,9 +18,6 @@ struct DialogUnits {
     QRect ToPixels(int x, int y, int cx, int cy) const;
 };
 
-// Multiplies and divides with rounding half away from zero, as dialog-unit conversion does.
-int MulDiv(int value, int numerator, int denominator);
-
 // The font that stands for a template's typeface and point size: "System" (and no face) is
 // shown in DejaVu Sans.
 QFont DialogFont(const Text& typeface, int pointSize);

@@ -52,3 +52,12 @@ inline std::int32_t TruncateToInt32(double value) {
         return INT32_MIN;
     return static_cast<std::int32_t>(value);
 }
+
+// value * numerator / denominator, rounded half away from zero, in 64-bit arithmetic: how dialog
+// units become pixels (denominator > 0).
+constexpr int MulDiv(int value, int numerator, int denominator) {
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                         : -((-product + half) / denominator));
+}

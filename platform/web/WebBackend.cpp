@@ -4,6 +4,7 @@
 
 #include "platform/framework/Backend.h"
 #include "platform/framework/Wnd.h"
+#include "platform/text/Numbers.h"
 
 #include <emscripten.h>
 
@@ -49,14 +50,6 @@ HWND ToHandle(int handle) {
 }
 int Length(std::u16string_view text) {
     return static_cast<int>(text.size());
-}
-
-// Multiplies and divides with rounding half away from zero, as dialog-unit conversion does.
-int MulDiv(int value, int numerator, int denominator) {
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator
-                                         : -((-product + half) / denominator));
 }
 
 struct DialogRecord {
