@@ -20,8 +20,8 @@ std::string IoFailure(std::string_view what, int error) {
     return std::string(kProgram) + ": cannot " + std::string(what) + ": " + std::strerror(error);
 }
 
-// Whether a line is a request; when it is not, problem says why.
-bool Parse(std::string_view line, std::int32_t& from, std::int32_t& to, std::string_view& numeral,
+// Leaves problem empty when the line is a request, and says why it is none otherwise.
+void Parse(std::string_view line, std::int32_t& from, std::int32_t& to, std::string_view& numeral,
            std::string_view& fromName, std::string_view& toName, std::string& problem) {
     // The names before the tabs are short: a plain scan finds the tabs sooner than a search.
     const auto tabFrom = [line](std::size_t start) {
@@ -35,7 +35,7 @@ bool Parse(std::string_view line, std::int32_t& from, std::int32_t& to, std::str
         firstTab == std::string_view::npos ? firstTab : tabFrom(firstTab + 1);
     if (secondTab == std::string_view::npos) {
         problem = "expected FROM<TAB>TO<TAB>NUMERAL";
-        return false;
+        return;
     }
     fromName = line.substr(0, firstTab);
     toName = line.substr(firstTab + 1, secondTab - firstTab - 1);
@@ -43,18 +43,17 @@ bool Parse(std::string_view line, std::int32_t& from, std::int32_t& to, std::str
     if (!source) {
         problem =
             "unknown source base '" + Printable(fromName) + "' (use dec, hex, bin, oct or none)";
-        return false;
+        return;
     }
     const auto target = TargetIndex(toName);
     if (!target) {
         problem =
             "unknown target base '" + Printable(toName) + "' (use bin, hex, oct, dec or none)";
-        return false;
+        return;
     }
     from = *source;
     to = *target;
     numeral = line.substr(secondTab + 1);
-    return true;
 }
 
 int WriteFailed(const Streams& streams, const OutputBuffer& output) {
@@ -131,18 +130,10 @@ int RunBatch(const Streams& streams, Form form) {
                 // The engine's outputs are ASCII: written as they are, else encoded.
                 const std::u16string_view units = conversion.m_strOutput.View();
                 const std::size_t start = output.Size();
-                char* const place = output.Extend(units.size() + 1);
-                if (NarrowAscii(units, place)) {
-                    place[units.size()] = '\n';
-                } else {
+                if (!NarrowAscii(units, output.Extend(units.size()))) {
                     output.Truncate(start);
-                    std::string encoded;
-                    AppendUtf8Line(encoded, conversion.m_strOutput);
-                    output.Append(encoded);
+                    output.Append(EncodeUtf8(conversion.m_strOutput));
                 }
-                if (!output.FlushIfFull())
-                    return WriteFailed(streams, output);
-                continue;
             }
         }
         output.Put('\n');

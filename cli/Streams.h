@@ -71,7 +71,7 @@ public:
     }
     std::size_t Size() const { return m_size; }
     // Gives back the pending bytes from size on.
-    void Truncate(std::size_t size) { m_size = size < m_size ? size : m_size; }
+    void Truncate(std::size_t size) { m_size = std::min(size, m_size); }
     // Writes the pending bytes once they fill a block.
     bool FlushIfFull() { return m_size < m_block || Flush(); }
     bool Flush();

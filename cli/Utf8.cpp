@@ -146,27 +146,20 @@ Text DecodeUtf8(std::string_view bytes) {
     return text;
 }
 
-namespace {
-
-// Appends text and then `after` (when not 0) to out.
-void AppendUtf8Then(std::string& out, const Text& text, char after) {
+void AppendUtf8(std::string& out, const Text& text) {
     const std::u16string_view units = text.View();
     // The ASCII start of the text (every output of the engine is ASCII) in one pass: room for
     // all of it first, then narrowed in place until a unit is not ASCII.
     const std::size_t start = out.size();
-    const std::size_t extra = after != '\0' ? 1 : 0;
-    out.resize(start + units.size() + extra);
+    out.resize(start + units.size());
     char* const place = out.data() + start;
     std::size_t ascii = 0;
     while (ascii < units.size() && units[ascii] < 0x80) {
         place[ascii] = static_cast<char>(units[ascii]);
         ++ascii;
     }
-    if (ascii == units.size()) {
-        if (extra != 0)
-            place[ascii] = after;
+    if (ascii == units.size())
         return;
-    }
     out.resize(start + ascii);
     for (std::size_t i = ascii; i < units.size(); ++i) {
         std::uint32_t code = units[i];
@@ -183,14 +176,6 @@ void AppendUtf8Then(std::string& out, const Text& text, char after) {
         }
         AppendCode(out, code);
     }
-    if (extra != 0)
-        out.push_back(after);
-}
-
-} // namespace
-
-void AppendUtf8(std::string& out, const Text& text) {
-    AppendUtf8Then(out, text, '\0');
 }
 
 bool NarrowAscii(std::u16string_view units, char* out) {
@@ -200,10 +185,6 @@ bool NarrowAscii(std::u16string_view units, char* out) {
         out[i] = static_cast<char>(units[i]);
     }
     return true;
-}
-
-void AppendUtf8Line(std::string& out, const Text& text) {
-    AppendUtf8Then(out, text, '\n');
 }
 
 std::string EncodeUtf8(const Text& text) {

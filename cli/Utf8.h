@@ -17,8 +17,6 @@ Text DecodeUtf8(std::string_view bytes);
 
 // Appends the UTF-8 form of a text to out; an unpaired surrogate becomes U+FFFD.
 void AppendUtf8(std::string& out, const Text& text);
-// The same, then a newline, room made once for both.
-void AppendUtf8Line(std::string& out, const Text& text);
 // Copies the units to out, one byte each, when all are ASCII (their UTF-8 form); false when one
 // is not (out then holds a part of them).
 bool NarrowAscii(std::u16string_view units, char* out);

@@ -1,7 +1,7 @@
 #include "Conversion.h"
-#include "platform/text/BitCast.h"
 
 #include "DigitScan.h"
+#include "platform/text/BitCast.h"
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
@@ -265,7 +265,7 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
         store(sum);
         return;
     }
-    for (std::size_t k = shortDecimal ? point : std::min(zerosUpTo, point); k < point; ++k) {
+    for (std::size_t k = std::min(zerosUpTo, point); k < point; ++k) {
         std::int32_t d = Digit(characters[k]);
         if (d == 0) {
             // A run of zeros adds nothing: find its end many characters a step.
@@ -372,18 +372,17 @@ template <int Base> void CConversion::Write() {
                 if (fixed < kThresholdFixed)
                     break;
             }
-            m_strOutput.SetLength(length);
-            return;
-        }
-        for (int written = 1; written <= kMaxFractionDigits; ++written) {
-            const double shifted =
-                fraction * kDigitWeights<Base>[static_cast<std::size_t>(written)];
-            const auto whole = static_cast<std::uint64_t>(shifted); // below 2^60
-            buffer[length++] = static_cast<unsigned char>(
-                DigitCharacter(static_cast<std::int32_t>(whole & (Base - 1))));
-            const double rest = shifted - static_cast<double>(whole);
-            if (!(rest >= kThreshold))
-                break;
+        } else {
+            for (int written = 1; written <= kMaxFractionDigits; ++written) {
+                const double shifted =
+                    fraction * kDigitWeights<Base>[static_cast<std::size_t>(written)];
+                const auto whole = static_cast<std::uint64_t>(shifted); // below 2^60
+                buffer[length++] = static_cast<unsigned char>(
+                    DigitCharacter(static_cast<std::int32_t>(whole & (Base - 1))));
+                const double rest = shifted - static_cast<double>(whole);
+                if (!(rest >= kThreshold))
+                    break;
+            }
         }
     }
     m_strOutput.SetLength(length);

@@ -35,6 +35,39 @@ TEST(Text, ConcatenationAndEquality) {
     EXPECT_EQ(Narrow(ab), "AB"); // assignment gives an independent copy
 }
 
+// Texts up to 31 characters live inside the object, longer ones on the heap: copies, moves,
+// growth and assignment from a part of the same text, on both sides of that line.
+TEST(Text, StorageHoldsItsCharactersInsideAndOnTheHeap) {
+    for (const std::size_t length : {0UL, 1UL, 30UL, 31UL, 32UL, 33UL, 100UL}) {
+        std::string chars;
+        for (std::size_t i = 0; i < length; ++i)
+            chars += static_cast<char>('a' + i % 26);
+        const Text original(chars.c_str());
+        Text copy(original);
+        EXPECT_EQ(Narrow(copy), chars);
+        Text moved(std::move(copy));
+        EXPECT_EQ(Narrow(moved), chars);
+        EXPECT_TRUE(copy.IsEmpty()); // NOLINT(bugprone-use-after-move): moved-from is empty
+        Text target("short");
+        target = std::move(moved);
+        EXPECT_EQ(Narrow(target), chars);
+        EXPECT_EQ(target.Data()[length], u'\0');
+
+        // The tail of the text assigned to the text itself.
+        Text self(original);
+        self.Assign(self.View().substr(length / 2));
+        EXPECT_EQ(Narrow(self), chars.substr(length / 2));
+
+        // Growing one character at a time keeps what was there.
+        Text grown("x");
+        for (const char c : chars)
+            grown.Append(static_cast<char16_t>(c));
+        EXPECT_EQ(Narrow(grown), "x" + chars);
+        grown.Reserve(1000);
+        EXPECT_EQ(Narrow(grown), "x" + chars);
+    }
+}
+
 TEST(Text, FixedFormatHasSixExactlyRoundedDecimals) {
     const struct {
         double value;

@@ -45,6 +45,9 @@ constexpr UINT HighWord(WPARAM value) {
     return static_cast<UINT>((value >> 16) & 0xFFFF);
 }
 
+// Extended window style: the caption has an OK button.
+constexpr std::uint32_t WS_EX_CAPTIONOKBTN = 0x80000000;
+
 // Window styles.
 constexpr std::uint32_t WS_VISIBLE = 0x10000000;
 constexpr std::uint32_t WS_DISABLED = 0x08000000;

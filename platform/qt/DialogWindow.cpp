@@ -23,16 +23,10 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::uint32_t kCaptionOk = 0x80000000; // extended style: the OK button in the caption
-
-} // namespace
-
 DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialog)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           ((dialog.extendedStyle & kCaptionOk) ? Qt::WindowCloseButtonHint
-                                                                : Qt::WindowType(0))),
+                           ((dialog.extendedStyle & WS_EX_CAPTIONOKBTN) ? Qt::WindowCloseButtonHint
+                                                                        : Qt::WindowType(0))),
       m_owner(owner), m_style(dialog.style) {
     InstallDialogAccessibility();
     setWindowTitle(ToQString(dialog.caption));

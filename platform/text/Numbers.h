@@ -4,6 +4,7 @@
 // not depend on the C library: the same bits on every machine.
 
 #include "BitCast.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>

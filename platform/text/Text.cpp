@@ -1,4 +1,5 @@
 #include "Text.h"
+
 #include "BitCast.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <iterator>
 #include <system_error>
 
 Text& Text::Assign(std::u16string_view chars) {
@@ -180,10 +179,9 @@ std::size_t WriteFixed6Fast(char16_t* out, double value) {
     const auto guess = static_cast<std::size_t>((std::bit_width(counted) * 1233) >> 12); // ~log10
     const std::size_t integerDigits = guess + 1 - (counted < kPowers[guess] ? 1 : 0);
     const std::size_t length = integerDigits + 7;
-    char16_t* begin = out + length;
-    begin -= 6;
-    WriteDigitPairs<3>(decimals, begin);
-    *--begin = u'.';
+    char16_t* begin = out + integerDigits;
+    *begin = u'.';
+    WriteDigitPairs<3>(decimals, begin + 1);
     // Eight digits at a time while more than eight are left, then two at a time.
     if (integer >= 100000000) [[unlikely]] {
         do {

@@ -111,11 +111,9 @@ private:
 
     // Room for length characters and the terminator, which it writes; the old content is gone.
     char16_t* Prepare(std::size_t length) {
-        if (length > m_capacity)
-            Reallocate(length);
-        m_length = length;
-        m_data[length] = u'\0';
-        return m_data;
+        char16_t* const out = Overwrite(length);
+        SetLength(length);
+        return out;
     }
     // Capacity for at least capacity characters, keeping the content.
     void Grow(std::size_t capacity);

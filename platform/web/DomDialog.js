@@ -28,7 +28,7 @@ mergeInto(LibraryManager.library, {
       return document.getElementById(Module['dialogHost'] || 'numerello') || document.body;
     },
     focusable: function(control) {
-      return !control.element.disabled && !control.element.hidden && control.takesFocus;
+      return !control.element.disabled && !control.outer.hidden && control.takesFocus;
     },
     // The control at index, as the keyboard enters it: an edit box's text is selected.
     enter: function(control) {
@@ -138,7 +138,7 @@ mergeInto(LibraryManager.library, {
     frame.setAttribute('aria-labelledby', bar.id);
     var record = {
       kind: -1, frame: frame, element: frame, controls: [], caption: heading, ended: false,
-      result: -1, wake: null, pendingFocus: null,
+      wake: null, pendingFocus: null,
     };
     var handle = NumerelloDom.add(record);
     record.command = function(id, code, from) {
@@ -264,7 +264,6 @@ mergeInto(LibraryManager.library, {
     if (dialog === null)
       return;
     dialog.frame.remove();
-    dialog.controls.forEach(function(control) { control.removed = true; });
     dialog.ended = true;
   },
 
@@ -285,7 +284,6 @@ mergeInto(LibraryManager.library, {
   numerello_dom_end_modal: function(handle, result) {
     var dialog = NumerelloDom.get(handle);
     dialog.ended = true;
-    dialog.result = result;
     var wake = dialog.wake;
     dialog.wake = null;
     if (wake !== null) {

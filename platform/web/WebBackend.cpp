@@ -40,8 +40,6 @@ void numerello_dom_set_icon(const std::uint32_t* pixels, int width, int height);
 
 namespace {
 
-constexpr std::uint32_t kCaptionOk = 0x80000000; // extended style: the OK button in the caption
-
 int ToInt(HWND window) {
     return static_cast<int>(reinterpret_cast<std::uintptr_t>(window));
 }
@@ -138,7 +136,7 @@ HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog, HWND) {
     const std::u16string_view caption = dialog.caption.View();
     const int handle = numerello_dom_create_dialog(
         caption.data(), Length(caption), face.data(), Length(face), pointSize, toX(dialog.cx),
-        toY(dialog.cy), (dialog.extendedStyle & kCaptionOk) != 0, baseX, baseY);
+        toY(dialog.cy), (dialog.extendedStyle & WS_EX_CAPTIONOKBTN) != 0, baseX, baseY);
     DialogRecord& record = Dialogs()[handle];
     record.owner = &owner;
     const int count = static_cast<int>(dialog.items.size());
