@@ -3,12 +3,14 @@
 
 #include "bench/Cases.h"
 #include "cli/CommandLine.h"
+#include "cli/Explain.h"
 #include "cli/MemoryStreams.h"
 #include "convert/Conversion.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -36,6 +38,19 @@ void Batch(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000000);
 }
 
+// --json of one long numeral, the exact comparison with the double included: the time grows about
+// linearly with the length (compare the per-character figures of the sizes).
+void ExplainLong(benchmark::State& state, int from, char digit) {
+    const auto length = static_cast<std::size_t>(state.range(0));
+    const std::string numeral = "0." + std::string(length - 3, digit) + "1";
+    for (auto _ : state) {
+        CConversion fields;
+        benchmark::DoNotOptimize(
+            cli::ExplainRequest(fields, {numeral, "", "", from, CConversion::ToBin}, true));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * length));
+}
+
 const int registered = [] {
     for (const bench::Case& c : bench::Cases()) {
         auto* b = benchmark::RegisterBenchmark(c.name, RunRequest, c);
@@ -43,6 +58,13 @@ const int registered = [] {
             b->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("batch-1M-lines", Batch)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, from, digit] :
+         {std::tuple{"explain-decimal", CConversion::FromDec, '7'},
+          std::tuple{"explain-hexadecimal", CConversion::FromHex, 'C'}})
+        benchmark::RegisterBenchmark(name, ExplainLong, from, digit)
+            ->Arg(32767)
+            ->Arg(1 << 20)
+            ->Unit(benchmark::kMillisecond);
     return 0;
 }();
 

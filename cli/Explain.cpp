@@ -1,107 +1,66 @@
 #include "Explain.h"
+
+#include "Exactness.h"
+#include "Utf8.h"
 #include "platform/text/BitCast.h"
 
-#include "Utf8.h"
-
-#include <algorithm>
-#include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <system_error>
+#include <string>
 #include <vector>
 
 namespace cli {
 
 namespace {
 
-// The longest numeral whose exact value is compared with the double: the comparison multiplies
-// integers of about as many digits as the numeral has, by small factors, once a digit.
-constexpr std::size_t kLongestCompared = 20000;
+// Why a read failed.
+enum class FailureKind { kCharacter, kInvalidUtf8, kSecondPoint, kRange };
 
-// Unsigned integers of any size, little-endian 32-bit words: just what the exact comparison of a
-// numeral with a double needs.
-class BigInt {
-public:
-    explicit BigInt(std::uint64_t value = 0) {
-        while (value != 0) {
-            m_words.push_back(static_cast<std::uint32_t>(value));
-            value >>= 32;
-        }
-    }
+struct ReadFailure {
+    FailureKind kind = FailureKind::kRange;
+    std::size_t position = 0; // 1-based, in characters (code points); 0 for kRange
+    std::uint32_t codePoint = 0;
+    std::string bytes; // kInvalidUtf8: the bytes that are no UTF-8 there
+};
 
-    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
-        std::uint64_t carry = addend;
-        for (auto& word : m_words) {
-            const std::uint64_t product = std::uint64_t{word} * factor + carry;
-            word = static_cast<std::uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry != 0)
-            m_words.push_back(static_cast<std::uint32_t>(carry));
-    }
+enum class ValueClass { kZero, kSubnormal, kNormal };
 
-    void ShiftLeft(std::size_t bits) {
-        if (m_words.empty())
-            return;
-        m_words.insert(m_words.begin(), bits / 32, 0);
-        const unsigned shift = bits % 32;
-        if (shift == 0)
-            return;
-        std::uint32_t carry = 0;
-        for (auto& word : m_words) {
-            const std::uint32_t next = word >> (32 - shift);
-            word = (word << shift) | carry;
-            carry = next;
-        }
-        if (carry != 0)
-            m_words.push_back(carry);
-    }
+// The value the read gave (or kept), in every form --explain shows.
+struct ValueFacts {
+    std::string shortest;
+    std::string exact;
+    std::string hex;
+    unsigned sign = 0;
+    unsigned biased = 0;
+    int unbiased = 0;
+    std::uint64_t significand = 0;
+    ValueClass kind = ValueClass::kZero;
+};
 
-    friend int Compare(const BigInt& a, const BigInt& b) {
-        if (a.m_words.size() != b.m_words.size())
-            return a.m_words.size() < b.m_words.size() ? -1 : 1;
-        for (std::size_t i = a.m_words.size(); i-- > 0;)
-            if (a.m_words[i] != b.m_words[i])
-                return a.m_words[i] < b.m_words[i] ? -1 : 1;
-        return 0;
-    }
+// How much of the value's fraction the writer wrote, for bases 2, 8 and 16.
+struct FractionFacts {
+    std::size_t written = 0;
+    std::size_t full = 0;
+};
 
-    // this - other, for this >= other.
-    void Subtract(const BigInt& other) {
-        std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < m_words.size(); ++i) {
-            const std::int64_t difference = std::int64_t{m_words[i]} -
-                                            (i < other.m_words.size() ? other.m_words[i] : 0) -
-                                            borrow;
-            borrow = difference < 0 ? 1 : 0;
-            m_words[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
-        }
-        while (!m_words.empty() && m_words.back() == 0)
-            m_words.pop_back();
-    }
-
-    // The value as fraction * 2^exponent with fraction in [0.5, 1), from its top 64 bits.
-    void Approximate(long double& fraction, long& exponent) const {
-        const auto top = static_cast<long>(m_words.size()) - 1;
-        std::uint64_t high = m_words.back();
-        int used = 32 - std::countl_zero(m_words.back());
-        long shift = top * 32;
-        if (top >= 1) {
-            high = (high << 32) | m_words[static_cast<std::size_t>(top - 1)];
-            used += 32;
-            shift -= 32;
-        }
-        fraction = std::ldexp(static_cast<long double>(high), -used);
-        exponent = shift + used;
-    }
-
-    bool IsZero() const { return m_words.empty(); }
-
-private:
-    std::vector<std::uint32_t> m_words;
+// Every fact of one request, computed once; the text and the JSON are two renderings of it.
+struct Facts {
+    std::string input;
+    int sourceBase = 0; // 0: none
+    int targetBase = 0;
+    double before = 0;
+    double value = 0;
+    bool failed = false; // the read failed (the decimal text is "Errore")
+    std::optional<ReadFailure> failure;
+    std::optional<ValueFacts> shown;             // the value, unless the read failed
+    std::optional<RoundedDifference> difference; // numeral - double, after a good read
+    std::string decimal;
+    std::optional<bool> decimalRounded; // after a good read
+    std::string output;
+    std::optional<FractionFacts> fraction; // a good read written in base 2, 8 or 16
+    bool sentinel = false;
 };
 
 const char* BaseName(int base) {
@@ -127,165 +86,353 @@ int TargetBase(std::int32_t to) {
     return to >= 0 && to <= 3 ? kBases[to] : 0;
 }
 
-std::string Shortest(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-// Every digit of the double's value: a double is a finite binary fraction, so a finite decimal.
-std::string ExactDecimal(double value) {
-    // At most 309 integer digits, the point and 1,074 decimals (2^-1074 has that many).
-    std::vector<char> text(1500);
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::fixed, 1100);
-    if (result.ec != std::errc())
-        return "?";
-    std::string exact(text.data(), result.ptr);
-    while (exact.back() == '0')
-        exact.pop_back();
-    if (exact.back() == '.')
-        exact.pop_back();
-    return exact;
+std::string Plural(std::size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 std::string HexForm(double value) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::hex);
-    const std::string digits(text, result.ptr);
-    return "0x" + digits;
+    return "0x" + std::string(text, result.ptr);
 }
 
-struct Fields754 {
-    unsigned sign;
-    unsigned biased;
-    int unbiased;
-    std::uint64_t significand;
-};
-
-Fields754 Decompose(double value) {
-    const auto bits = BitCast<std::uint64_t>(value);
-    Fields754 fields{};
-    fields.sign = static_cast<unsigned>(bits >> 63);
-    fields.biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
-    fields.unbiased = fields.biased == 0 ? -1022 : static_cast<int>(fields.biased) - 1023;
-    fields.significand = bits & ((std::uint64_t{1} << 52) - 1);
-    return fields;
-}
-
-std::string Hex(std::uint64_t value) {
+std::string Hex13(std::uint64_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%013llx", static_cast<unsigned long long>(value));
     return text;
 }
 
-// Why a read failed, from the characters alone: the first one that is no digit of the base, a
-// second point, or (when every character is fine) a value beyond the double range.
-struct Failure {
-    std::string kind;         // "character", "second point", "range"
-    std::size_t position = 0; // 1-based, in characters (code points)
-    std::uint32_t codePoint = 0;
-};
+ValueFacts Describe(double value) {
+    ValueFacts facts;
+    facts.shortest = ShortestDecimal(value);
+    facts.exact = ExactDecimal(value);
+    facts.hex = HexForm(value);
+    const auto bits = BitCast<std::uint64_t>(value);
+    facts.sign = static_cast<unsigned>(bits >> 63);
+    facts.biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
+    facts.unbiased = facts.biased == 0 ? -1022 : static_cast<int>(facts.biased) - 1023;
+    facts.significand = bits & ((std::uint64_t{1} << 52) - 1);
+    facts.kind = facts.biased != 0        ? ValueClass::kNormal
+                 : facts.significand != 0 ? ValueClass::kSubnormal
+                                          : ValueClass::kZero;
+    return facts;
+}
 
-Failure WhyTheReadFailed(const Text& numeral, int base) {
+// The first character that is no digit of the base, or a second point, or (when every
+// character is fine) a value beyond the double range. A U+FFFD the decoder put for bytes that
+// are no UTF-8 is told as those bytes.
+ReadFailure WhyTheReadFailed(const Text& numeral, int base, std::string_view bytes,
+                             const std::vector<Replacement>& replacements) {
     const std::u16string_view units = numeral.View();
     bool point = false;
     std::size_t position = 0;
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    for (std::size_t i = 0; i < units.size();) {
+        const std::size_t unit = i;
+        const std::uint32_t code = NextCodePoint(units, i);
         ++position;
-        std::uint32_t code = units[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size()) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00U);
-            ++i;
-        }
         if (code == '.') {
             if (point)
-                return {"second point", position, code};
+                return {FailureKind::kSecondPoint, position, code, {}};
             point = true;
             continue;
         }
         const std::int32_t digit =
             code < 0x10000 ? CConversion::DigitValue(static_cast<char16_t>(code)) : 100;
-        if (digit < 0 || digit >= base)
-            return {"character", position, code};
-    }
-    return {"range", 0, 0};
-}
-
-// The numeral's exact value less the double's, as a decimal of four significant digits with its
-// sign; empty when they are equal. value = M * 2^E and numeral = N / base^f.
-std::optional<std::string> Difference(const Text& numeral, int base, double value) {
-    BigInt digits;
-    std::size_t fraction = 0;
-    bool afterPoint = false;
-    for (const char16_t c : numeral.View()) {
-        if (c == u'.') {
-            afterPoint = true;
+        if (digit >= 0 && digit < base)
             continue;
+        ReadFailure failure{FailureKind::kCharacter, position, code, {}};
+        for (std::size_t r = 0; r < replacements.size(); ++r) {
+            if (replacements[r].unit != unit)
+                continue;
+            // This and the replacements right after it, one run of bytes that are no UTF-8.
+            failure.kind = FailureKind::kInvalidUtf8;
+            std::size_t end = replacements[r].byteOffset + replacements[r].byteCount;
+            for (std::size_t next = r + 1;
+                 next < replacements.size() &&
+                 replacements[next].unit == replacements[next - 1].unit + 1 &&
+                 replacements[next].byteOffset == end;
+                 ++next)
+                end += replacements[next].byteCount;
+            failure.bytes =
+                bytes.substr(replacements[r].byteOffset, end - replacements[r].byteOffset);
+            break;
         }
-        digits.MultiplyAdd(static_cast<std::uint32_t>(base),
-                           static_cast<std::uint32_t>(CConversion::DigitValue(c)));
-        if (afterPoint)
-            ++fraction;
+        return failure;
     }
-    int exponent2 = 0;
-    const double mantissa = std::frexp(value, &exponent2);
-    BigInt right(static_cast<std::uint64_t>(std::ldexp(mantissa, 53)));
-    const long e = static_cast<long>(exponent2) - 53; // value = right * 2^e
-    BigInt left = digits;
-    BigInt denominator(1);
-    if (e < 0) {
-        left.ShiftLeft(static_cast<std::size_t>(-e));
-        denominator.ShiftLeft(static_cast<std::size_t>(-e));
+    return {};
+}
+
+Facts Gather(CConversion& fields, const Request& request) {
+    std::vector<Replacement> replacements;
+    DecodeUtf8(request.numeral, fields.m_strInput, replacements);
+    fields.m_nFromBase = request.from;
+    fields.m_nToBase = request.to;
+    Facts facts;
+    facts.before = fields.m_dValue;
+    fields.Convert();
+
+    facts.sourceBase = SourceBase(request.from);
+    facts.targetBase = TargetBase(request.to);
+    facts.input = EncodeUtf8(fields.m_strInput);
+    facts.output = EncodeUtf8(fields.m_strOutput);
+    facts.decimal = EncodeUtf8(fields.m_strDecimal);
+    facts.value = fields.m_dValue;
+    facts.failed = fields.m_strDecimal == Text(CConversion::kErrore);
+    facts.sentinel = CConversion::IsSentinel(fields.m_strOutput);
+    const bool goodRead = facts.sourceBase != 0 && !facts.failed;
+    if (facts.sourceBase != 0 && facts.failed)
+        facts.failure =
+            WhyTheReadFailed(fields.m_strInput, facts.sourceBase, request.numeral, replacements);
+    if (!facts.failed || facts.sourceBase == 0)
+        facts.shown = Describe(facts.value);
+    if (goodRead) {
+        facts.difference =
+            NumeralMinusDouble(fields.m_strInput.View(), facts.sourceBase, facts.value);
+        const std::size_t point = facts.shown->exact.find('.');
+        facts.decimalRounded =
+            point != std::string::npos && facts.shown->exact.size() - point - 1 > 6;
+    }
+    if (!facts.failed && facts.targetBase != 0 && facts.targetBase != 10) {
+        const unsigned bitsPerDigit = facts.targetBase == 2 ? 1 : facts.targetBase == 8 ? 3 : 4;
+        const std::size_t point = facts.output.find('.');
+        facts.fraction = FractionFacts{facts.output.size() - point - 1,
+                                       FullFractionDigits(facts.value, bitsPerDigit)};
+    }
+    return facts;
+}
+
+// The JSON form of the invalid bytes: an array of their values.
+std::string ByteArray(std::string_view bytes) {
+    std::string out = "[";
+    for (const char c : bytes) {
+        if (out.size() > 1)
+            out += ",";
+        out += std::to_string(static_cast<unsigned char>(c));
+    }
+    return out + "]";
+}
+
+const char* FailureName(FailureKind kind) {
+    switch (kind) {
+    case FailureKind::kCharacter:
+        return "character";
+    case FailureKind::kInvalidUtf8:
+        return "invalid utf-8";
+    case FailureKind::kSecondPoint:
+        return "second point";
+    case FailureKind::kRange:
+        return "range";
+    }
+    return "";
+}
+
+const char* ClassName(ValueClass kind) {
+    switch (kind) {
+    case ValueClass::kZero:
+        return "zero";
+    case ValueClass::kSubnormal:
+        return "subnormal";
+    case ValueClass::kNormal:
+        return "normal";
+    }
+    return "";
+}
+
+std::string FailureText(const ReadFailure& failure, int base) {
+    switch (failure.kind) {
+    case FailureKind::kCharacter: {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(failure.codePoint));
+        std::string character;
+        AppendCodePoint(character, failure.codePoint < 0xD800 || failure.codePoint > 0xDFFF
+                                       ? failure.codePoint
+                                       : 0xFFFD);
+        return "character " + std::to_string(failure.position) + ", '" + Printable(character) +
+               "' (" + code + "), is no " + BaseName(base) + " digit";
+    }
+    case FailureKind::kInvalidUtf8: {
+        std::string escaped;
+        for (const char c : failure.bytes) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "%s\\x%02x", escaped.empty() ? "" : " ",
+                          static_cast<unsigned char>(c));
+            escaped += byte;
+        }
+        return "character " + std::to_string(failure.position) + ": the " +
+               (failure.bytes.size() == 1 ? "byte " + escaped + " is"
+                                          : "bytes " + escaped + " are") +
+               " no UTF-8";
+    }
+    case FailureKind::kSecondPoint:
+        return "character " + std::to_string(failure.position) + " is a second point";
+    case FailureKind::kRange:
+        break;
+    }
+    return "the value is beyond the double range (above 1.797e+308)";
+}
+
+std::string Ieee754Text(const ValueFacts& value) {
+    const std::string start =
+        "sign " + std::to_string(value.sign) + ", exponent " + std::to_string(value.biased);
+    switch (value.kind) {
+    case ValueClass::kZero:
+        return start + " biased, significand " + Hex13(value.significand) + ": the value is zero";
+    case ValueClass::kSubnormal:
+        return start + " biased (subnormal: 0.significand * 2^-1022), significand " +
+               Hex13(value.significand);
+    case ValueClass::kNormal:
+        break;
+    }
+    return start + " biased (" + std::to_string(value.unbiased) + "), significand " +
+           Hex13(value.significand);
+}
+
+std::string OutputAbout(const Facts& facts) {
+    if (facts.targetBase == 0)
+        return "\"Base !!!\": no target base was chosen";
+    if (facts.sourceBase == 0 && facts.targetBase == 10)
+        return "\"0000\": no source base was chosen";
+    if (facts.failed)
+        return "\"Errore\": the read failed";
+    if (!facts.fraction)
+        return "the decimal text";
+    const FractionFacts& fraction = *facts.fraction;
+    std::string about;
+    if (fraction.full <= fraction.written)
+        about = "the fraction is written in full";
+    else if (fraction.written == 15)
+        about = "the fraction is cut at 15 digits; its full expansion has " +
+                std::to_string(fraction.full);
+    else
+        about = "the fraction stops after " + Plural(fraction.written, "digit") +
+                ", where the rest fell below 0.000001; its full expansion has " +
+                std::to_string(fraction.full);
+    if (facts.value >= 2147483648.0)
+        about += "; the integer part, 2^31 or more, is written exactly";
+    return about;
+}
+
+std::string NoSourceAbout(const Facts& facts) {
+    return "none: no source base, so the value is the last good read's (" + facts.shown->shortest +
+           "; +0 before any)";
+}
+
+// Labelled lines, the labels padded to one column.
+class Lines {
+public:
+    void Add(std::string_view label, const std::string& text) {
+        if (!m_text.empty())
+            m_text += "\n";
+        m_text += std::string(label) + ":";
+        m_text.append(label.size() < 9 ? 9 - label.size() : 1, ' ');
+        m_text += text;
+    }
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+std::string RenderText(const Facts& facts) {
+    Lines lines;
+    lines.Add("input",
+              "\"" + Printable(facts.input) + "\", " +
+                  (facts.sourceBase != 0 ? std::string("read as ") + BaseName(facts.sourceBase)
+                                         : std::string("no source base")) +
+                  (facts.targetBase != 0 ? std::string(", written in ") + BaseName(facts.targetBase)
+                                         : std::string(", no target base")));
+    if (facts.sourceBase == 0)
+        lines.Add("read", NoSourceAbout(facts));
+    else if (facts.failure)
+        lines.Add("read", "failed: " + FailureText(*facts.failure, facts.sourceBase) +
+                              "; the value stays " + ShortestDecimal(facts.before));
+    else
+        lines.Add("read", facts.shown->shortest + " (the shortest decimal that reads back to it)");
+    if (facts.shown) {
+        lines.Add("exact", facts.shown->exact);
+        lines.Add("hex", facts.shown->hex);
+        lines.Add("ieee754", Ieee754Text(*facts.shown));
+    }
+    if (facts.difference)
+        lines.Add("numeral", facts.difference->sign == 0
+                                 ? std::string("represented exactly")
+                                 : "not exact: numeral - double = " + ToString(*facts.difference));
+    if (facts.sourceBase == 0)
+        lines.Add("decimal", "\"0000\": the decimal text of a request without source base");
+    else if (facts.failed)
+        lines.Add("decimal", "\"Errore\": the read failed");
+    else
+        lines.Add("decimal", facts.decimal + (*facts.decimalRounded
+                                                  ? " (\"%f\" rounded the value to six decimals)"
+                                                  : " (\"%f\" shows the value exactly)"));
+    lines.Add("output", facts.output + " (" + OutputAbout(facts) + ")");
+    return lines.Text();
+}
+
+// Members of one JSON object, in the order given.
+class Members {
+public:
+    void Add(std::string_view name, const std::string& jsonValue) {
+        m_json += (m_json.empty() ? "{" : ",") + JsonString(name) + ":" + jsonValue;
+    }
+    std::string Object() const { return m_json + "}"; }
+
+private:
+    std::string m_json;
+};
+
+std::string Bool(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string RenderJson(const Facts& facts) {
+    Members json;
+    json.Add("input", JsonString(facts.input));
+    json.Add("from", JsonString(facts.sourceBase != 0 ? BaseName(facts.sourceBase) : "none"));
+    json.Add("to", JsonString(facts.targetBase != 0 ? BaseName(facts.targetBase) : "none"));
+    if (facts.shown) {
+        const ValueFacts& value = *facts.shown;
+        json.Add("value_shortest", JsonString(value.shortest));
+        json.Add("value_exact", JsonString(value.exact));
+        json.Add("value_hex", JsonString(value.hex));
+        json.Add("ieee754", "{\"sign\":" + std::to_string(value.sign) +
+                                ",\"exponent_biased\":" + std::to_string(value.biased) +
+                                ",\"exponent\":" + std::to_string(value.unbiased) +
+                                ",\"significand\":" + JsonString(Hex13(value.significand)) +
+                                ",\"class\":" + JsonString(ClassName(value.kind)) + "}");
+    }
+    if (facts.difference) {
+        json.Add("exact", Bool(facts.difference->sign == 0));
+        json.Add("difference",
+                 facts.difference->sign == 0 ? "null" : JsonString(ToString(*facts.difference)));
+    }
+    if (facts.failure) {
+        const ReadFailure& failure = *facts.failure;
+        std::string error = "{\"kind\":" + JsonString(FailureName(failure.kind)) +
+                            ",\"position\":" + std::to_string(failure.position) +
+                            ",\"code_point\":" + std::to_string(failure.codePoint);
+        if (failure.kind == FailureKind::kInvalidUtf8)
+            error += ",\"bytes\":" + ByteArray(failure.bytes);
+        json.Add("error", error + "}");
     } else {
-        right.ShiftLeft(static_cast<std::size_t>(e));
+        json.Add("error", "null");
     }
-    for (std::size_t i = 0; i < fraction; ++i) {
-        right.MultiplyAdd(static_cast<std::uint32_t>(base), 0);
-        denominator.MultiplyAdd(static_cast<std::uint32_t>(base), 0);
+    if (facts.decimalRounded)
+        json.Add("decimal_rounded", Bool(*facts.decimalRounded));
+    json.Add("decimal", JsonString(facts.decimal));
+    if (facts.fraction) {
+        json.Add("fraction_digits_written", std::to_string(facts.fraction->written));
+        json.Add("fraction_digits_full", std::to_string(facts.fraction->full));
     }
-    const int order = Compare(left, right);
-    if (order == 0)
-        return std::nullopt;
-    BigInt magnitude = order > 0 ? left : right;
-    magnitude.Subtract(order > 0 ? right : left);
-    long double top = 0;
-    long double bottom = 0;
-    long topExponent = 0;
-    long bottomExponent = 0;
-    magnitude.Approximate(top, topExponent);
-    denominator.Approximate(bottom, bottomExponent);
-    // ratio * 2^power, shown as m * 10^k.
-    const long double ratio = top / bottom;
-    const long double log10 =
-        std::log10(ratio) +
-        static_cast<long double>(topExponent - bottomExponent) * std::log10(2.0L);
-    long k = static_cast<long>(std::floor(log10));
-    long double m = std::pow(10.0L, log10 - static_cast<long double>(k));
-    if (m >= 9.9995L) {
-        m /= 10;
-        ++k;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%c%.3Lfe%+ld", order > 0 ? '+' : '-', m, k);
-    return std::string(text);
+    json.Add("output", JsonString(facts.output));
+    json.Add("cut", facts.fraction ? Bool(facts.fraction->full > facts.fraction->written) : "null");
+    json.Add("sentinel", Bool(facts.sentinel));
+    return json.Object();
 }
 
-// The number of digits in base 2^bitsPerDigit of the fraction of a non-negative double.
-std::size_t FullFractionDigits(double value, int bitsPerDigit) {
-    const double fraction = value - std::trunc(value);
-    if (fraction == 0.0)
-        return 0;
-    int exponent = 0;
-    const double mantissa = std::frexp(fraction, &exponent);
-    auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
-    const int significant = 53 - std::countr_zero(bits);
-    const long fractionBits = static_cast<long>(significant) - exponent;
-    return static_cast<std::size_t>((fractionBits + bitsPerDigit - 1) / bitsPerDigit);
-}
+} // namespace
 
-// JSON text with RFC 8259's escapes; the bytes given are valid UTF-8.
-std::string Json(std::string_view text) {
+std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -318,186 +465,9 @@ std::string Json(std::string_view text) {
     return out + "\"";
 }
 
-// The facts, each as a label and a line of English, and as a JSON member.
-class Facts {
-public:
-    void Line(std::string_view label, const std::string& text) {
-        m_text += std::string(label) + ":";
-        m_text.append(label.size() < 9 ? 9 - label.size() : 1, ' ');
-        m_text += text + "\n";
-    }
-    void Member(std::string_view name, const std::string& jsonValue) {
-        m_json += (m_json.empty() ? "{" : ",") + Json(name) + ":" + jsonValue;
-    }
-    std::string Text() const { return m_text.substr(0, m_text.size() - 1); }
-    std::string JsonObject() const { return m_json + "}"; }
-
-private:
-    std::string m_text;
-    std::string m_json;
-};
-
-std::string Bool(bool value) {
-    return value ? "true" : "false";
-}
-
-} // namespace
-
-std::string JsonString(std::string_view text) {
-    return Json(text);
-}
-
 std::string ExplainRequest(CConversion& fields, const Request& request, bool json) {
-    DecodeUtf8(request.numeral, fields.m_strInput);
-    fields.m_nFromBase = request.from;
-    fields.m_nToBase = request.to;
-    const double before = fields.m_dValue;
-    fields.Convert();
-
-    Facts report;
-    const int sourceBase = SourceBase(request.from);
-    const int targetBase = TargetBase(request.to);
-    const std::string input = EncodeUtf8(fields.m_strInput);
-    const std::string output = EncodeUtf8(fields.m_strOutput);
-    const std::string decimal = EncodeUtf8(fields.m_strDecimal);
-    const bool failed = fields.m_strDecimal == Text(CConversion::kErrore);
-
-    report.Line("input", "\"" + Printable(input) + "\", " +
-                             (sourceBase != 0 ? std::string("read as ") + BaseName(sourceBase)
-                                              : std::string("no source base")) +
-                             (targetBase != 0 ? std::string(", written in ") + BaseName(targetBase)
-                                              : std::string(", no target base")));
-    report.Member("input", Json(input));
-    report.Member("from", Json(sourceBase != 0 ? BaseName(sourceBase) : "none"));
-    report.Member("to", Json(targetBase != 0 ? BaseName(targetBase) : "none"));
-
-    // The read.
-    std::optional<Failure> failure;
-    if (sourceBase == 0) {
-        report.Line("read", "none: no source base, so the value is the last good read's (" +
-                                Shortest(fields.m_dValue) + "; +0 before any)");
-    } else if (failed) {
-        failure = WhyTheReadFailed(fields.m_strInput, sourceBase);
-        std::string why;
-        if (failure->kind == "character") {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", failure->codePoint);
-            Text character;
-            if (failure->codePoint < 0x10000) {
-                character.Append(static_cast<char16_t>(failure->codePoint));
-            } else {
-                const std::uint32_t c = failure->codePoint - 0x10000;
-                character.Append(static_cast<char16_t>(0xD800 + (c >> 10)));
-                character.Append(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-            }
-            why =
-                "character " + std::to_string(failure->position) + ", '" +
-                Printable(EncodeUtf8(character)) + "' (" + code + "), is no " +
-                BaseName(sourceBase) + " digit" +
-                (failure->codePoint == 0xFFFD ? " (it stands for invalid UTF-8 in the input)" : "");
-        } else if (failure->kind == "second point") {
-            why = "character " + std::to_string(failure->position) + " is a second point";
-        } else {
-            why = "the value is beyond the double range (above 1.797e+308)";
-        }
-        report.Line("read", "failed: " + why + "; the value stays " + Shortest(before));
-    }
-    // Every digit of the value, when there is one to show.
-    const std::string exact = !failed || sourceBase == 0 ? ExactDecimal(fields.m_dValue) : "";
-    if (!failed || sourceBase == 0) {
-        const double value = fields.m_dValue;
-        const Fields754 parts = Decompose(value);
-        if (sourceBase != 0)
-            report.Line("read", Shortest(value) + " (the shortest decimal that reads back to it)");
-        report.Line("exact", exact);
-        report.Line("hex", HexForm(value));
-        report.Line("ieee754", "sign " + std::to_string(parts.sign) + ", exponent " +
-                                   std::to_string(parts.biased) + " biased (" +
-                                   std::to_string(parts.unbiased) + "), significand " +
-                                   Hex(parts.significand));
-        report.Member("value_shortest", Json(Shortest(value)));
-        report.Member("value_exact", Json(exact));
-        report.Member("value_hex", Json(HexForm(value)));
-        report.Member("ieee754", "{\"sign\":" + std::to_string(parts.sign) +
-                                     ",\"exponent_biased\":" + std::to_string(parts.biased) +
-                                     ",\"exponent\":" + std::to_string(parts.unbiased) +
-                                     ",\"significand\":" + Json(Hex(parts.significand)) + "}");
-    }
-    if (sourceBase != 0 && !failed) {
-        if (fields.m_strInput.Length() > kLongestCompared) {
-            report.Line("numeral", "not compared with the double (longer than " +
-                                       std::to_string(kLongestCompared) + " characters)");
-            report.Member("exact", "null");
-            report.Member("difference", "null");
-        } else {
-            const auto difference = Difference(fields.m_strInput, sourceBase, fields.m_dValue);
-            report.Line("numeral", difference ? "not exact: numeral - double = " + *difference
-                                              : std::string("represented exactly"));
-            report.Member("exact", Bool(!difference));
-            report.Member("difference", difference ? Json(*difference) : "null");
-        }
-    }
-    if (failure) {
-        report.Member("error", "{\"kind\":" + Json(failure->kind) +
-                                   ",\"position\":" + std::to_string(failure->position) +
-                                   ",\"code_point\":" + std::to_string(failure->codePoint) + "}");
-    } else {
-        report.Member("error", "null");
-    }
-
-    // The decimal text.
-    if (sourceBase == 0) {
-        report.Line("decimal", "\"0000\": the decimal text of a request without source base");
-    } else if (failed) {
-        report.Line("decimal", "\"Errore\": the read failed");
-    } else {
-        const std::size_t point = exact.find('.');
-        const bool rounded = point != std::string::npos && exact.size() - point - 1 > 6;
-        report.Line("decimal", decimal + (rounded ? " (\"%f\" rounded the value to six decimals)"
-                                                  : " (\"%f\" shows the value exactly)"));
-        report.Member("decimal_rounded", Bool(rounded));
-    }
-    report.Member("decimal", Json(decimal));
-
-    // The output.
-    std::string about;
-    std::optional<bool> cut;
-    if (targetBase == 0) {
-        about = "\"Base !!!\": no target base was chosen";
-    } else if (targetBase == 10) {
-        about = sourceBase == 0 ? "\"0000\": no source base was chosen"
-                : failed        ? "\"Errore\": the read failed"
-                                : "the decimal text";
-    } else if (failed) {
-        about = "\"Errore\": the read failed";
-    } else {
-        const int bitsPerDigit = targetBase == 2 ? 1 : targetBase == 8 ? 3 : 4;
-        const std::size_t point = output.find('.');
-        const std::size_t written = output.size() - point - 1;
-        const std::size_t full = FullFractionDigits(fields.m_dValue, bitsPerDigit);
-        if (full <= written) {
-            about = "the fraction is written in full";
-            cut = false;
-        } else if (written == 15) {
-            about =
-                "the fraction is cut at 15 digits; its full expansion has " + std::to_string(full);
-            cut = true;
-        } else {
-            about = "the fraction stops after " + std::to_string(written) +
-                    " digits, where the rest fell below 0.000001; its full expansion has " +
-                    std::to_string(full);
-            cut = true;
-        }
-        if (fields.m_dValue >= 2147483648.0)
-            about += "; the integer part, 2^31 or more, is written exactly";
-        report.Member("fraction_digits_written", std::to_string(written));
-        report.Member("fraction_digits_full", std::to_string(full));
-    }
-    report.Line("output", output + " (" + about + ")");
-    report.Member("output", Json(output));
-    report.Member("cut", cut ? Bool(*cut) : "null");
-    report.Member("sentinel", CConversion::IsSentinel(fields.m_strOutput) ? "true" : "false");
-    return json ? report.JsonObject() : report.Text();
+    const Facts facts = Gather(fields, request);
+    return json ? RenderJson(facts) : RenderText(facts);
 }
 
 } // namespace cli

@@ -71,7 +71,9 @@ Sequence NextSequence(std::string_view bytes, std::size_t i) {
     return sequence;
 }
 
-void AppendCode(std::string& out, std::uint32_t code) {
+} // namespace
+
+void AppendCodePoint(std::string& out, std::uint32_t code) {
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));
     } else if (code < 0x800) {
@@ -89,11 +91,45 @@ void AppendCode(std::string& out, std::uint32_t code) {
     }
 }
 
+namespace {
+
 void AppendHexByte(std::string& out, unsigned char byte) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += "\\x";
     out.push_back(kHex[byte >> 4]);
     out.push_back(kHex[byte & 0xF]);
+}
+
+// Decodes sequence by sequence, recording each replacement when asked to.
+void DecodeSlowly(std::string_view bytes, Text& out, std::vector<Replacement>* replacements) {
+    out.Clear();
+    out.Reserve(bytes.size()); // never more units than bytes
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            out.Append(lead);
+            ++i;
+            continue;
+        }
+        const Sequence sequence = NextSequence(bytes, i);
+        if (sequence.length == 0) {
+            if (replacements != nullptr)
+                replacements->push_back({out.Length(), i, sequence.consumed});
+            out.Append(kReplacement);
+            i += sequence.consumed;
+            continue;
+        }
+        std::uint32_t code = sequence.code;
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.Append(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.Append(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            out.Append(static_cast<char16_t>(code));
+        }
+        i += sequence.length;
+    }
 }
 
 } // namespace
@@ -112,32 +148,20 @@ void DecodeUtf8(std::string_view bytes, Text& out) {
         out.SetLength(bytes.size());
         return;
     }
-    out.Clear();
-    out.Reserve(bytes.size()); // never more units than bytes
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            out.Append(lead);
-            ++i;
-            continue;
-        }
-        const Sequence sequence = NextSequence(bytes, i);
-        if (sequence.length == 0) {
-            out.Append(kReplacement);
-            i += sequence.consumed;
-            continue;
-        }
-        std::uint32_t code = sequence.code;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.Append(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.Append(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.Append(static_cast<char16_t>(code));
-        }
-        i += sequence.length;
-    }
+    DecodeSlowly(bytes, out, nullptr);
+}
+
+void DecodeUtf8(std::string_view bytes, Text& out, std::vector<Replacement>& replacements) {
+    replacements.clear();
+    DecodeSlowly(bytes, out, &replacements);
+}
+
+std::uint32_t NextCodePoint(std::u16string_view units, std::size_t& i) {
+    std::uint32_t code = units[i++];
+    if (code >= 0xD800 && code <= 0xDBFF && i < units.size() && units[i] >= 0xDC00 &&
+        units[i] <= 0xDFFF)
+        code = 0x10000 + ((code - 0xD800) << 10) + (units[i++] - 0xDC00U);
+    return code;
 }
 
 Text DecodeUtf8(std::string_view bytes) {
@@ -161,20 +185,11 @@ void AppendUtf8(std::string& out, const Text& text) {
     if (ascii == units.size())
         return;
     out.resize(start + ascii);
-    for (std::size_t i = ascii; i < units.size(); ++i) {
-        std::uint32_t code = units[i];
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-            continue;
-        }
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00U);
-            ++i;
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
+    for (std::size_t i = ascii; i < units.size();) {
+        std::uint32_t code = NextCodePoint(units, i);
+        if (code >= 0xD800 && code <= 0xDFFF)
             code = kReplacement;
-        }
-        AppendCode(out, code);
+        AppendCodePoint(out, code);
     }
 }
 

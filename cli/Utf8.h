@@ -5,8 +5,11 @@
 
 #include "platform/text/Text.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Replaces out with the decoded bytes: each well-formed sequence becomes its UTF-16 code units;
 // each ill-formed part (a stray or missing continuation byte, an overlong form, a surrogate, a
@@ -14,6 +17,22 @@
 // Decodes straight into out's storage, which is kept from call to call.
 void DecodeUtf8(std::string_view bytes, Text& out);
 Text DecodeUtf8(std::string_view bytes);
+
+// Where the decoder put a U+FFFD for bytes that are no UTF-8: the unit it wrote and the bytes it
+// stands for (one maximal invalid subpart).
+struct Replacement {
+    std::size_t unit;
+    std::size_t byteOffset;
+    std::size_t byteCount;
+};
+// Decodes as above and records every replacement, in order (a typed U+FFFD is none).
+void DecodeUtf8(std::string_view bytes, Text& out, std::vector<Replacement>& replacements);
+
+// The code point that starts at units[i], a surrogate pair read as one; i moves past it. An
+// unpaired surrogate is answered as it is.
+std::uint32_t NextCodePoint(std::u16string_view units, std::size_t& i);
+// Appends the UTF-8 form of one code point (at most U+10FFFF, no surrogate) to out.
+void AppendCodePoint(std::string& out, std::uint32_t code);
 
 // Appends the UTF-8 form of a text to out; an unpaired surrogate becomes U+FFFD.
 void AppendUtf8(std::string& out, const Text& text);

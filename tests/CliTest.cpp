@@ -186,6 +186,11 @@ TEST(CommandLine, NamesTheArgumentThatIsWrong) {
         {{"x\x1b]0;title\x07", "bin", "1"}, "unknown source base 'x\\x1b]0;title\\x07'"},
         {{"dec", "bin"}, "missing NUMERAL"},
         {{}, "missing FROM, TO and NUMERAL"},
+        {{"dec", "bin", "1", "--json", "--explain"}, "--explain and --json exclude each other"},
+        {{"dec", "-x", "bin", "1"}, "unknown option '-x'"},
+        {{"--batch", "dec"}, "unexpected argument 'dec'"},
+        {{"--help", "--version"}, "unexpected argument '--version'"},
+        {{"--version", "--batch"}, "unexpected argument '--batch'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -203,6 +208,48 @@ TEST(CommandLine, SingleRequestAndItsStatus) {
     EXPECT_EQ(Command({"dec", "bin", "--", "--"}).out, "Errore\n");
     EXPECT_EQ(Command({"DEC", "Hex", "10.625"}).out, "A.A\n");
     EXPECT_EQ(Command({"DEC", "Hex", "10.625"}).status, cli::kExitNumeral);
+}
+
+// Options stand anywhere, as getopt_long programs take them; "--" ends them; the third positional
+// argument is the numeral whatever it looks like.
+TEST(CommandLine, OptionsInAnyOrder) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string out;
+    } cases[] = {
+        {{"dec", "bin", "-5"}, "Errore\n"},
+        {{"dec", "bin", "10.625", "--json"}, R"("output":"1010.101")"},
+        {{"--json", "dec", "bin", "10.625"}, R"("output":"1010.101")"},
+        {{"dec", "--explain", "bin", "10.625"}, "output:   1010.101"},
+        {{"dec", "bin", "--", "--json"}, "Errore\n"},
+        {{"--", "dec", "bin", "1"}, "1.0\n"},
+        {{"dec", "bin", "--json", "--", "-1"}, R"("output":"Errore")"},
+        {{"dec", "bin", "--", "--"}, "Errore\n"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto argument : c.args)
+            joined += std::string(argument) + " ";
+        SCOPED_TRACE(joined);
+        EXPECT_NE(Command(c.args).out.find(c.out), std::string::npos) << Command(c.args).out;
+    }
+    // --batch with either explained form, on either side.
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"--batch", "--json"},
+          {"--json", "--batch"},
+          {"--batch", "--explain"},
+          {"--explain", "--batch"}}) {
+        SCOPED_TRACE(std::string(args[0]) + " " + std::string(args[1]));
+        MemorySource in("hex\tdec\tFF.8\n");
+        MemorySink out;
+        MemorySink err;
+        EXPECT_EQ(cli::RunCommandLine(args, {in, out, err}), cli::kExitNumeral) << err.Bytes();
+        EXPECT_NE(out.Bytes().find(args[0] == "--json" || args[1] == "--json"
+                                       ? R"("output":"255.500000")"
+                                       : "output:   255.500000"),
+                  std::string::npos)
+            << out.Bytes();
+    }
 }
 
 TEST(CommandLine, WriteFailureOfEveryModeIsReported) {

@@ -121,4 +121,50 @@ TEST(Explain, TextNamesTheFailingCharacterAndTheCut) {
     EXPECT_NE(big.find("2^31 or more, is written exactly"), std::string::npos) << big;
 }
 
+// Each fact here was false or missing once: shortest texts that were not the shortest, a tie
+// rounded the wrong way, invalid UTF-8 claimed for a typed U+FFFD, long numerals not compared.
+TEST(Explain, TellsOnlyTheTruth) {
+    const struct {
+        const char* name;
+        std::string numeral;
+        std::int32_t from;
+        std::int32_t to;
+        std::string fact;   // in the JSON object
+        std::string absent; // not in the text, when given
+    } cases[] = {
+        {"2^60 in 16 significant digits", "1152921504606846976", C::FromDec, C::ToDec,
+         R"("value_shortest":"1152921504606847000")", ""},
+        {"a decimal tie, to even", "32482120943115.324", C::FromDec, C::ToHex,
+         R"("difference":"-2.188e-4")", ""},
+        {"an octal tie, to even", "22155001066421546.35", C::FromOct, C::ToBin,
+         R"("difference":"-4.688e-2")", ""},
+        {"a typed U+FFFD is a character", "1\xEF\xBF\xBD", C::FromHex, C::ToDec,
+         R"("error":{"kind":"character","position":2,"code_point":65533})", "UTF-8"},
+        {"bytes that are no UTF-8", "1\xFF\xFE", C::FromHex, C::ToDec,
+         R"("error":{"kind":"invalid utf-8","position":2,"code_point":65533,"bytes":[255,254]})",
+         ""},
+        {"a numeral of 32,767 characters", "0." + std::string(32764, '1') + "3", C::FromDec,
+         C::ToBin, R"("exact":false,"difference":"-7.710e-18")", ""},
+        {"zero", "0", C::FromDec, C::ToBin, R"("class":"zero")", "(-1022)"},
+        {"a subnormal", "0." + std::string(322, '0') + "5", C::FromDec, C::ToDec,
+         R"("class":"subnormal")", "(-1022)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = Explain(c.numeral, c.from, c.to, true);
+        EXPECT_NE(json.find(c.fact), std::string::npos) << c.fact << " not in " << json;
+        if (!c.absent.empty()) {
+            const std::string text = Explain(c.numeral, c.from, c.to, false);
+            EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+        }
+    }
+    const std::string invalid = Explain("1\xFF\xFE", C::FromHex, C::ToDec, false);
+    EXPECT_NE(invalid.find("character 2: the bytes \\xff \\xfe are no UTF-8"), std::string::npos)
+        << invalid;
+    const std::string zero = Explain("0", C::FromDec, C::ToBin, false);
+    EXPECT_NE(zero.find("the value is zero"), std::string::npos) << zero;
+    const std::string one = Explain("1.0000001", C::FromDec, C::ToBin, false);
+    EXPECT_NE(one.find("stops after 1 digit, where"), std::string::npos) << one;
+}
+
 } // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+// Unsigned integers of any size, for the exact facts of --explain: the numeral's value against
+// the double's, and the difference rounded to four significant digits. Little-endian 32-bit
+// words, schoolbook arithmetic; every operation is exact unless its name says it truncates.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace cli {
+
+class BigInt {
+public:
+    explicit BigInt(std::uint64_t value = 0);
+
+    // The integer whose base-2^bitsPerDigit digits are `digits`, most significant first (each
+    // below 2^bitsPerDigit; bitsPerDigit 1 to 4). Linear in the number of digits.
+    static BigInt FromDigits(std::span<const std::uint8_t> digits, unsigned bitsPerDigit);
+    // base^exponent, exactly.
+    static BigInt Power(std::uint32_t base, std::uint64_t exponent);
+
+    bool IsZero() const { return m_words.empty(); }
+    std::size_t BitLength() const;
+    // The number of zero bits below the lowest one bit; 0 for zero.
+    std::size_t TrailingZeros() const;
+    // The low 64 bits.
+    std::uint64_t Low64() const;
+
+    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend);
+    void ShiftLeft(std::size_t bits);
+    // Drops the low bits; answers whether any of them was one.
+    bool ShiftRight(std::size_t bits);
+    void Add(const BigInt& other);
+    // this - other, for this >= other.
+    void Subtract(const BigInt& other);
+    friend BigInt operator*(const BigInt& a, const BigInt& b);
+    friend int Compare(const BigInt& a, const BigInt& b); // -1, 0 or 1
+    friend bool operator==(const BigInt& a, const BigInt& b) = default;
+
+private:
+    void Trim();
+    std::vector<std::uint32_t> m_words;
+};
+
+// A lower or an upper bound of base^exponent as mantissa * 2^shift, the mantissa kept to at most
+// `bits` bits (plus one for an upper bound) after each step of the binary powering, so that it
+// costs the same whatever the exponent. The bound is within about 2 * log2(exponent) units of the
+// mantissa's last place.
+struct ScaledBound {
+    BigInt mantissa;
+    std::int64_t shift = 0;
+};
+ScaledBound TruncatedPower(std::uint32_t base, std::uint64_t exponent, std::size_t bits,
+                           bool upper);
+
+} // namespace cli

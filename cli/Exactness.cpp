@@ -1,0 +1,348 @@
+#include "Exactness.h"
+
+#include "platform/text/BitCast.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <charconv>
+#include <compare>
+#include <cstdio>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+// A finite non-negative double as significand * 2^exponent.
+struct Dyadic {
+    std::uint64_t significand;
+    std::int64_t exponent;
+};
+
+Dyadic Split(double value) {
+    const auto bits = BitCast<std::uint64_t>(value);
+    const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0)
+        return {fraction, -1074};
+    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
+// Rounds four digits `digits` (1000 to 9999) half to even given the digit after them and
+// whether anything nonzero follows that; a carry to 10,000 moves the exponent.
+RoundedDifference Rounded(int sign, std::uint32_t digits, std::int64_t exponent, std::uint32_t next,
+                          bool sticky) {
+    if (next > 5 || (next == 5 && (sticky || digits % 2 == 1)))
+        ++digits;
+    if (digits == 10000) {
+        digits = 1000;
+        ++exponent;
+    }
+    return {sign, digits, exponent};
+}
+
+// floor(x * log10(2)), give or take one: log10(2) * 2^32 = 1292913986.08, so for |x| < 2^31
+// the product is off by less than 0.06.
+std::int64_t FloorLog10OfPowerOfTwo(std::int64_t x) {
+    return (x * 1292913986) >> 32; // an arithmetic shift: the floor also for negative x
+}
+
+// Compares x * 2^shift with factor * t.
+int CompareScaled(const BigInt& x, std::int64_t shift, const BigInt& t, std::uint32_t factor) {
+    BigInt left = x;
+    BigInt right = t;
+    right.MultiplyAdd(factor, 0);
+    if (shift >= 0)
+        left.ShiftLeft(static_cast<std::size_t>(shift));
+    else
+        right.ShiftLeft(static_cast<std::size_t>(-shift));
+    return Compare(left, right);
+}
+
+// x * 2^shift / t rounded half to even, or 10,000 when it is 10,000 or more; `floor` gets the
+// quotient's integer part (also capped at 10,000).
+std::uint32_t RoundQuotient(const BigInt& x, std::int64_t shift, const BigInt& t,
+                            std::uint32_t& floor) {
+    constexpr std::uint32_t kCap = 10000;
+    if (CompareScaled(x, shift, t, kCap) >= 0) {
+        floor = kCap;
+        return kCap;
+    }
+    std::uint32_t low = 0; // low * t <= x * 2^shift < high * t
+    std::uint32_t high = kCap;
+    while (high - low > 1) {
+        const std::uint32_t middle = (low + high) / 2;
+        (CompareScaled(x, shift, t, middle) >= 0 ? low : high) = middle;
+    }
+    floor = low;
+    // Twice the remainder against t: the half.
+    const int half = CompareScaled(x, shift + 1, t, 2 * low + 1);
+    return low + (half > 0 || (half == 0 && low % 2 == 1) ? 1 : 0);
+}
+
+// How many bits of a long magnitude are kept, and from which length on, and up to which power of
+// ten the scale is computed exactly. Only a difference with few significant bits and a small
+// binary exponent can lie on a rounding boundary (a tie or an exact four-digit value): an odd
+// magnitude times 2^-g with g > 7 has at least 0.69 g significant decimal digits, and an
+// integer of five significant digits below 2^1026 has an odd part below 20000 * 5^306 (725
+// bits). Beyond these limits bounds decide, and the exact path settles what they leave open.
+constexpr std::size_t kKeptBits = 256;
+constexpr std::size_t kLongMagnitude = 4096;
+constexpr std::int64_t kExactScale = 4000;
+
+// The rounding of magnitude * 2^-exponent, known to lie between low * 2^-shiftedExponent and
+// high * 2^-shiftedExponent, or nothing when the bounds round differently.
+std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& high,
+                                              std::int64_t exponent, std::int64_t estimate,
+                                              bool exactScale) {
+    std::int64_t k = estimate;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // N = magnitude * 10^(3 - k) * 2^-exponent; 10^s = 5^s * 2^s.
+        const std::int64_t s = 3 - k;
+        BigInt xLow = low;
+        BigInt xHigh = high;
+        std::int64_t shiftLow = -exponent;
+        std::int64_t shiftHigh = -exponent;
+        BigInt t(1);
+        if (s >= 0) {
+            const auto scale = static_cast<std::uint64_t>(s);
+            if (exactScale || s <= kExactScale) {
+                const BigInt power = BigInt::Power(5, scale);
+                xLow = xLow * power;
+                xHigh = xHigh * power;
+                shiftLow += s;
+                shiftHigh += s;
+            } else {
+                const ScaledBound below = TruncatedPower(5, scale, kKeptBits, false);
+                const ScaledBound above = TruncatedPower(5, scale, kKeptBits, true);
+                xLow = xLow * below.mantissa;
+                xHigh = xHigh * above.mantissa;
+                shiftLow += s + below.shift;
+                shiftHigh += s + above.shift;
+            }
+        } else {
+            t = BigInt::Power(10, static_cast<std::uint64_t>(-s));
+        }
+        std::uint32_t floorLow = 0;
+        std::uint32_t floorHigh = 0;
+        const std::uint32_t roundedLow = RoundQuotient(xLow, shiftLow, t, floorLow);
+        const std::uint32_t roundedHigh = RoundQuotient(xHigh, shiftHigh, t, floorHigh);
+        if (floorHigh < 1000) {
+            --k;
+            continue;
+        }
+        if (floorLow >= 10000) {
+            ++k;
+            continue;
+        }
+        if (floorLow < 1000 || floorHigh >= 10000 || roundedLow != roundedHigh)
+            return std::nullopt;
+        if (roundedLow == 10000)
+            return RoundedDifference{1, 1000, k + 1};
+        return RoundedDifference{1, roundedLow, k};
+    }
+    return std::nullopt;
+}
+
+// The digits of a numeral's integer and fraction parts, as values.
+struct NumeralDigits {
+    std::vector<std::uint8_t> integer;
+    std::vector<std::uint8_t> fraction;
+};
+
+std::uint8_t DigitOf(char16_t c) {
+    return static_cast<std::uint8_t>(c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10);
+}
+
+NumeralDigits DigitsOf(std::u16string_view numeral) {
+    NumeralDigits digits;
+    const std::size_t point = numeral.find(u'.');
+    const std::u16string_view integer = numeral.substr(0, point);
+    const std::u16string_view fraction =
+        point == std::u16string_view::npos ? std::u16string_view() : numeral.substr(point + 1);
+    digits.integer.reserve(integer.size());
+    for (const char16_t c : integer)
+        digits.integer.push_back(DigitOf(c));
+    digits.fraction.reserve(fraction.size());
+    for (const char16_t c : fraction)
+        digits.fraction.push_back(DigitOf(c));
+    return digits;
+}
+
+// Base 10: the numeral and the double's exact expansion, aligned digit for digit, subtracted as
+// decimals; the difference's first five digits and whether more follow round it.
+RoundedDifference DecimalDifference(const NumeralDigits& numeral, double value) {
+    const std::string exact = ExactDecimal(value);
+    const std::size_t point = std::min(exact.find('.'), exact.size());
+    const std::string_view exactInteger = std::string_view(exact).substr(0, point);
+    const std::string_view exactFraction =
+        point < exact.size() ? std::string_view(exact).substr(point + 1) : std::string_view();
+    const std::size_t integerLength = std::max(numeral.integer.size(), exactInteger.size());
+    const std::size_t fractionLength = std::max(numeral.fraction.size(), exactFraction.size());
+    std::vector<std::uint8_t> a(integerLength + fractionLength, 0);
+    std::vector<std::uint8_t> b(a.size(), 0);
+    std::copy(numeral.integer.begin(), numeral.integer.end(),
+              a.begin() + static_cast<std::ptrdiff_t>(integerLength - numeral.integer.size()));
+    std::copy(numeral.fraction.begin(), numeral.fraction.end(),
+              a.begin() + static_cast<std::ptrdiff_t>(integerLength));
+    for (std::size_t i = 0; i < exactInteger.size(); ++i)
+        b[integerLength - exactInteger.size() + i] =
+            static_cast<std::uint8_t>(exactInteger[i] - '0');
+    for (std::size_t i = 0; i < exactFraction.size(); ++i)
+        b[integerLength + i] = static_cast<std::uint8_t>(exactFraction[i] - '0');
+    const auto order =
+        std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
+    if (order == 0)
+        return {};
+    const int sign = order > 0 ? 1 : -1;
+    std::vector<std::uint8_t>& larger = sign > 0 ? a : b;
+    const std::vector<std::uint8_t>& smaller = sign > 0 ? b : a;
+    int borrow = 0;
+    for (std::size_t i = larger.size(); i-- > 0;) {
+        int digit = larger[i] - smaller[i] - borrow;
+        borrow = digit < 0 ? 1 : 0;
+        larger[i] = static_cast<std::uint8_t>(digit + 10 * borrow);
+    }
+    const auto first = static_cast<std::size_t>(
+        std::find_if(larger.begin(), larger.end(), [](std::uint8_t d) { return d != 0; }) -
+        larger.begin());
+    const auto digitAt = [&larger](std::size_t i) -> std::uint32_t {
+        return i < larger.size() ? larger[i] : 0;
+    };
+    const std::uint32_t digits = digitAt(first) * 1000 + digitAt(first + 1) * 100 +
+                                 digitAt(first + 2) * 10 + digitAt(first + 3);
+    const bool sticky = first + 5 < larger.size() &&
+                        std::any_of(larger.begin() + static_cast<std::ptrdiff_t>(first + 5),
+                                    larger.end(), [](std::uint8_t d) { return d != 0; });
+    const auto exponent =
+        static_cast<std::int64_t>(integerLength) - 1 - static_cast<std::int64_t>(first);
+    return Rounded(sign, digits, exponent, digitAt(first + 4), sticky);
+}
+
+// Bases 2, 8 and 16: both numbers are binary fractions, subtracted exactly as integers over a
+// common power of two.
+RoundedDifference BinaryDifference(const NumeralDigits& numeral, unsigned bitsPerDigit,
+                                   double value) {
+    std::vector<std::uint8_t> all = numeral.integer;
+    all.insert(all.end(), numeral.fraction.begin(), numeral.fraction.end());
+    BigInt a = BigInt::FromDigits(all, bitsPerDigit); // numeral = a * 2^-fractionBits
+    const auto fractionBits = static_cast<std::int64_t>(numeral.fraction.size() * bitsPerDigit);
+    const Dyadic d = Split(value);
+    const std::int64_t common = std::max(fractionBits, -d.exponent);
+    a.ShiftLeft(static_cast<std::size_t>(common - fractionBits));
+    BigInt b(d.significand);
+    b.ShiftLeft(static_cast<std::size_t>(common + d.exponent));
+    const int order = Compare(a, b);
+    if (order == 0)
+        return {};
+    BigInt& magnitude = order > 0 ? a : b;
+    magnitude.Subtract(order > 0 ? b : a);
+    const std::size_t zeros = magnitude.TrailingZeros();
+    magnitude.ShiftRight(zeros);
+    RoundedDifference rounded = RoundDyadic(magnitude, common - static_cast<std::int64_t>(zeros));
+    rounded.sign = order;
+    return rounded;
+}
+
+} // namespace
+
+std::string ToString(const RoundedDifference& difference) {
+    if (difference.sign == 0)
+        return "0";
+    char text[48];
+    const auto exponent = static_cast<long long>(difference.exponent);
+    std::snprintf(text, sizeof text, "%c%u.%03ue%+lld", difference.sign > 0 ? '+' : '-',
+                  difference.digits / 1000, difference.digits % 1000, exponent);
+    return text;
+}
+
+RoundedDifference RoundDyadic(const BigInt& magnitude, std::int64_t binaryExponent) {
+    assert(!magnitude.IsZero());
+    const std::size_t length = magnitude.BitLength();
+    const std::int64_t estimate =
+        FloorLog10OfPowerOfTwo(static_cast<std::int64_t>(length) - 1 - binaryExponent);
+    // A long magnitude is bounded by its top bits; a small one is used as it is.
+    if (length > kLongMagnitude) {
+        BigInt low = magnitude;
+        const bool dropped = low.ShiftRight(length - kKeptBits);
+        BigInt high = low;
+        if (dropped)
+            high.Add(BigInt(1));
+        const std::int64_t exponent =
+            binaryExponent - static_cast<std::int64_t>(length - kKeptBits);
+        if (const auto rounded = RoundBetween(low, high, exponent, estimate, false))
+            return *rounded;
+    } else if (const auto rounded =
+                   RoundBetween(magnitude, magnitude, binaryExponent, estimate, false)) {
+        return *rounded;
+    }
+    // The bounds left it open: the value is within a few parts in 2^250 of a rounding boundary.
+    const auto exact = RoundBetween(magnitude, magnitude, binaryExponent, estimate, true);
+    assert(exact);
+    return *exact;
+}
+
+RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, double value) {
+    const NumeralDigits digits = DigitsOf(numeral);
+    if (base == 10)
+        return DecimalDifference(digits, value);
+    return BinaryDifference(digits, base == 2 ? 1 : base == 8 ? 3 : 4, value);
+}
+
+std::string ExactDecimal(double value) {
+    // At most 309 integer digits, the point and 1,074 decimals (2^-1074 has that many).
+    std::vector<char> text(1500);
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                      std::chars_format::fixed, 1100);
+    assert(result.ec == std::errc());
+    std::string exact(text.data(), result.ptr);
+    while (exact.back() == '0')
+        exact.pop_back();
+    if (exact.back() == '.')
+        exact.pop_back();
+    return exact;
+}
+
+std::string ShortestDecimal(double value) {
+    if (value == 0)
+        return "0";
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    const std::string scientific(text, result.ptr);
+    // d[.ddd]e+XX or e-XX: the shortest digits and the decimal exponent.
+    const std::size_t e = scientific.find('e');
+    std::string digits = scientific.substr(0, e);
+    if (digits.size() > 1)
+        digits.erase(1, 1);
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    const auto count = static_cast<int>(digits.size());
+    std::string fixed;
+    if (exponent >= count - 1) {
+        fixed = digits + std::string(static_cast<std::size_t>(exponent - count + 1), '0');
+    } else if (exponent >= 0) {
+        fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+                digits.substr(static_cast<std::size_t>(exponent + 1));
+    } else {
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    return fixed.size() <= scientific.size() ? fixed : scientific;
+}
+
+std::size_t FullFractionDigits(double value, unsigned bitsPerDigit) {
+    const Dyadic d = Split(value);
+    if (d.exponent >= 0)
+        return 0;
+    const std::uint64_t fraction =
+        d.exponent <= -64 ? d.significand : d.significand & ((std::uint64_t{1} << -d.exponent) - 1);
+    if (fraction == 0)
+        return 0;
+    const auto bits = static_cast<std::size_t>(-d.exponent) -
+                      static_cast<std::size_t>(std::countr_zero(fraction));
+    return (bits + bitsPerDigit - 1) / bitsPerDigit;
+}
+
+} // namespace cli

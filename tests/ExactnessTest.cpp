@@ -1,0 +1,235 @@
+// The exact arithmetic behind --explain: the big integer, the four-digit rounding of a binary
+// fraction (against exact small cases and at every rounding boundary), the difference of a
+// numeral and a double, and the shortest decimal.
+
+#include "cli/Exactness.h"
+#include "cli/BigInt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cli::BigInt;
+using cli::RoundedDifference;
+
+TEST(BigInt, AgreesWithSixtyFourBitArithmetic) {
+    const std::uint64_t values[] = {0, 1, 0xFFFFFFFF, 0x100000000, 0x123456789ABCDEF, ~0ULL >> 1};
+    for (const std::uint64_t a : values) {
+        for (const std::uint64_t b : values) {
+            SCOPED_TRACE(std::to_string(a) + ", " + std::to_string(b));
+            EXPECT_EQ(Compare(BigInt(a), BigInt(b)), a < b ? -1 : a > b ? 1 : 0);
+            if (a >= b) {
+                BigInt difference(a);
+                difference.Subtract(BigInt(b));
+                EXPECT_EQ(difference, BigInt(a - b));
+            }
+            if (b <= 0xFFFFFFFF && a <= 0xFFFFFFFF) {
+                EXPECT_EQ(BigInt(a) * BigInt(b), BigInt(a * b));
+                BigInt sum(a);
+                sum.Add(BigInt(b));
+                EXPECT_EQ(sum, BigInt(a + b));
+            }
+        }
+    }
+}
+
+TEST(BigInt, ShiftsCarryAcrossWordsAndTellWhatWasDropped) {
+    BigInt x(0b1011);
+    x.ShiftLeft(95);
+    EXPECT_EQ(x.BitLength(), 99U);
+    EXPECT_EQ(x.TrailingZeros(), 95U);
+    EXPECT_FALSE(x.ShiftRight(95));
+    EXPECT_EQ(x, BigInt(0b1011));
+    EXPECT_TRUE(x.ShiftRight(1)); // drops a one
+    EXPECT_EQ(x, BigInt(0b101));
+    EXPECT_TRUE(x.ShiftRight(200));
+    EXPECT_TRUE(x.IsZero());
+}
+
+TEST(BigInt, DigitsAndPowers) {
+    const std::vector<std::uint8_t> hex = {0xF, 0x0, 0xA, 0x5, 0x3, 0xC, 0x1, 0x2, 0x9};
+    EXPECT_EQ(BigInt::FromDigits(hex, 4), BigInt(0xF0A53C129));
+    const std::vector<std::uint8_t> octal = {7, 7, 7, 1, 0, 0, 0, 0, 0, 0, 0, 0}; // 36 bits
+    EXPECT_EQ(BigInt::FromDigits(octal, 3), BigInt(0777100000000));
+    const std::vector<std::uint8_t> binary = {1, 0, 1, 1};
+    EXPECT_EQ(BigInt::FromDigits(binary, 1), BigInt(11));
+    EXPECT_EQ(BigInt::Power(10, 19), BigInt(10000000000000000000ULL));
+    // 5^100 by repeated multiplication.
+    BigInt slow(1);
+    for (int i = 0; i < 100; ++i)
+        slow.MultiplyAdd(5, 0);
+    EXPECT_EQ(BigInt::Power(5, 100), slow);
+}
+
+TEST(BigInt, TruncatedPowersBracketTheExactOne) {
+    for (const std::uint64_t exponent : {0ULL, 1ULL, 27ULL, 100ULL, 1000ULL, 4321ULL}) {
+        SCOPED_TRACE(exponent);
+        const BigInt exact = BigInt::Power(5, exponent);
+        const cli::ScaledBound below = cli::TruncatedPower(5, exponent, 64, false);
+        const cli::ScaledBound above = cli::TruncatedPower(5, exponent, 64, true);
+        BigInt low = below.mantissa;
+        low.ShiftLeft(static_cast<std::size_t>(below.shift));
+        BigInt high = above.mantissa;
+        high.ShiftLeft(static_cast<std::size_t>(above.shift));
+        EXPECT_LE(Compare(low, exact), 0);
+        EXPECT_GE(Compare(high, exact), 0);
+        EXPECT_LE(below.mantissa.BitLength(), 64U);
+        // Close: within 2^-50 of each other, relatively.
+        BigInt gap = high;
+        gap.Subtract(low);
+        gap.ShiftLeft(50);
+        EXPECT_LE(Compare(gap, exact), 0);
+    }
+}
+
+TEST(RoundDyadic, FourDigitsHalfToEven) {
+    const struct {
+        std::uint64_t magnitude;
+        std::int64_t exponent; // value = magnitude * 2^-exponent
+        std::uint32_t digits;
+        std::int64_t decimalExponent;
+    } cases[] = {
+        {1, 0, 1000, 0},                 // 1
+        {3, 1, 1500, 0},                 // 1.5
+        {12345, 0, 1234, 4},             // 12345: a tie, to even
+        {12355, 0, 1236, 4},             // 12355: a tie, to even
+        {12346, 0, 1235, 4},             //
+        {99995, 0, 1000, 5},             // a tie that carries: 1.000e5
+        {99985, 0, 9998, 4},             // a tie to even
+        {7, 5, 2188, -1},                // 0.21875, a tie, up to even
+        {3, 5, 9375, -2},                // 0.09375 exactly
+        {1, 1074, 4941, -324},           // the smallest subnormal, 4.940656...e-324
+        {1, -1023, 8988, 307},           // 2^1023 = 8.98846...e307
+        {(1ULL << 53) - 1, 53, 1000, 0}, // 0.99999999999999989 rounds up to 1.000e0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.magnitude) + " * 2^-" + std::to_string(c.exponent));
+        const RoundedDifference rounded = cli::RoundDyadic(BigInt(c.magnitude), c.exponent);
+        EXPECT_EQ(rounded.digits, c.digits);
+        EXPECT_EQ(rounded.exponent, c.decimalExponent);
+    }
+}
+
+// Every four-digit boundary of one decade, met exactly and missed by one unit below and above,
+// with magnitudes long enough to take the bounded path: the bounds never decide wrongly.
+TEST(RoundDyadic, LongMagnitudesAtEveryBoundary) {
+    for (std::uint32_t m = 1000; m < 10000; m += 37) {
+        // m + 1/2 as (2m + 1) * 2^5000 * 2^-5001, a tie; and one unit of 2^-5001 below and
+        // above it.
+        BigInt tie(2 * m + 1);
+        tie.ShiftLeft(5000);
+        BigInt below = tie;
+        below.Subtract(BigInt(1));
+        BigInt above = tie;
+        above.Add(BigInt(1));
+        const RoundedDifference atTie = cli::RoundDyadic(tie, 5001);
+        const RoundedDifference belowTie = cli::RoundDyadic(below, 5001);
+        const RoundedDifference aboveTie = cli::RoundDyadic(above, 5001);
+        EXPECT_EQ(atTie.digits % 2, 0U) << m;                           // to even
+        EXPECT_EQ(belowTie.digits, m == 9999 ? 9999 : m) << m;          // just below: down
+        EXPECT_EQ(aboveTie.digits, m + 1 == 10000 ? 1000 : m + 1) << m; // just above: up
+    }
+}
+
+double Parse(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// Significant digits of a decimal: those between the first and the last nonzero digit.
+std::size_t Significant(std::string text) {
+    if (const auto e = text.find('e'); e != std::string::npos)
+        text.erase(e);
+    std::erase(text, '.');
+    const auto first = text.find_first_not_of('0');
+    const auto last = text.find_last_not_of('0');
+    return first == std::string::npos ? 0 : last - first + 1;
+}
+
+TEST(ShortestDecimal, FewestDigitsThatReadBack) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1, "0.1"},
+        {0.30000000000000004, "0.30000000000000004"},
+        {1152921504606846976.0, "1152921504606847000"},
+        {1e22, "1e+22"},
+        {5e-324, "5e-324"},
+        {0.0, "0"},
+        {100.0, "100"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cli::ShortestDecimal(c.value), c.text);
+    // Every power of two in range and its neighbours: the text reads back to the value, and no
+    // decimal of one digit fewer does (checked with %.*e, which rounds correctly, and its
+    // neighbours one unit away in the last place).
+    for (int e = -1074; e <= 1023; ++e) {
+        const double power = std::ldexp(1.0, e);
+        for (const double value :
+             {std::nextafter(power, 0.0), power,
+              std::nextafter(power, std::numeric_limits<double>::infinity())}) {
+            if (value == 0 || std::isinf(value))
+                continue;
+            const std::string text = cli::ShortestDecimal(value);
+            ASSERT_EQ(Parse(text), value) << text;
+            const std::size_t digits = Significant(text);
+            if (digits <= 1)
+                continue;
+            char shorter[64];
+            std::snprintf(shorter, sizeof shorter, "%.*e", static_cast<int>(digits) - 2, value);
+            const std::string mantissa(shorter, std::string(shorter).find('e'));
+            const std::string exponent(std::string(shorter).substr(mantissa.size()));
+            // The nearest decimal of digits - 1 digits and the ones a unit below and above it.
+            for (const int step : {-1, 0, 1}) {
+                std::string candidate = mantissa;
+                std::erase(candidate, '.');
+                long long n = std::stoll(candidate) + step;
+                const std::string written =
+                    std::to_string(n) + "e" +
+                    std::to_string(std::stoi(exponent.substr(1)) - static_cast<int>(digits) + 2);
+                EXPECT_NE(Parse(written), value) << text << " has a shorter form " << written;
+            }
+        }
+    }
+}
+
+TEST(NumeralMinusDouble, ExactInEveryBaseAndLinearInLength) {
+    const struct {
+        std::u16string numeral;
+        int base;
+        double value;
+        std::string difference;
+    } cases[] = {
+        {u"32482120943115.324", 10, 32482120943115.324, "-2.188e-4"}, // -7/32000, a tie
+        {u"0.1", 10, 0.1, "-5.551e-18"},
+        {u"10.625", 10, 10.625, "0"},
+        {u"000010.62500000", 10, 10.625, "0"},
+        {u"22155001066421546.35", 8, 640809269076838.5, "-4.688e-2"}, // -3/64, a tie
+        {u"FF.8", 16, 255.5, "0"},
+        {u"0.1", 2, 0.5, "0"},
+        {u"1.1", 2, 1.0, "+5.000e-1"},
+        {u"0.1", 10, 0.0, "+1.000e-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(c.numeral, c.base, c.value)), c.difference)
+            << std::string(c.numeral.begin(), c.numeral.end());
+
+    // A million digits after the double's own: far below its last bit, in both directions.
+    const std::u16string tail(1000000, u'0');
+    EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(u"1." + tail + u"1", 10, 1.0)),
+              "+1.000e-1000001");
+    EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(u"0." + std::u16string(1000000, u'1'), 2, 1.0)),
+              "-1.010e-301030"); // 2^-1000000 = 1.0101...e-301030
+    EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(u"1." + tail + u"8", 16, 1.0)),
+              "+5.204e-1204121"); // 8 * 16^-1000001 = 2^-4000001 = 5.2037...e-1204121
+}
+
+} // namespace
