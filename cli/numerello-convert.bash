@@ -1,30 +1,37 @@
-# bash completion for numerello-convert: the options, then the base names in each position
-# (after a leading --explain or --json).
+# bash completion for numerello-convert: the options anywhere, the base names in the first and
+# second positional places.
 
 _numerello_convert() {
     local cur=${COMP_WORDS[COMP_CWORD]}
-    local first=1
-    while [[ $first -lt $COMP_CWORD && ${COMP_WORDS[first]} == @(--explain|--json) ]]; do
-        first=$((first + 1))
+    local positional=0 batch=0 ended=0 i word
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        word=${COMP_WORDS[i]}
+        if [[ $ended == 0 && $word == -- ]]; then
+            ended=1
+        elif [[ $ended == 0 && $word == --batch ]]; then
+            batch=1
+        elif [[ $ended == 1 || $word != -?* || $positional == 2 ]]; then
+            positional=$((positional + 1))
+        fi
     done
-    local position=$((COMP_CWORD - first + 1))
-    local lead=${COMP_WORDS[first]:-}
-    case $position in
-    1)
-        if [[ $first -gt 1 ]]; then
-            COMPREPLY=($(compgen -W "dec hex bin oct none --batch" -- "$cur"))
+    local options="--explain --json"
+    [[ $positional == 0 ]] && options+=" --batch --help --version"
+    case $positional in
+    0)
+        if [[ $batch == 1 ]]; then
+            COMPREPLY=($(compgen -W "--explain --json" -- "$cur"))
         else
-            COMPREPLY=($(compgen -W "dec hex bin oct none --batch --explain --json --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "dec hex bin oct none $options" -- "$cur"))
         fi
         ;;
-    2)
-        [[ $lead != -* ]] && COMPREPLY=($(compgen -W "bin hex oct dec none" -- "$cur"))
+    1)
+        COMPREPLY=($(compgen -W "bin hex oct dec none $options" -- "$cur"))
         ;;
-    3)
-        [[ $lead != -* ]] && COMPREPLY=($(compgen -W "--" -- "$cur"))
+    2)
+        COMPREPLY=($(compgen -W "-- $options" -- "$cur"))
         ;;
     *)
-        COMPREPLY=()
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
         ;;
     esac
 }
