@@ -4,10 +4,76 @@
 #include "QtControls.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
+
+// The carrier of an announcement: an empty widget without size, put inside the control that has
+// the focus, whose accessible text is the announcement.
+class Announcer : public QWidget {
+public:
+    static constexpr const char* kName = "announcer";
+
+    explicit Announcer(QWidget* parent) : QWidget(parent) {
+        setObjectName(kName);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+    }
+
+    QString m_text;
+};
+
+// Orca 43 speaks text inserted into a child of the focused object when the inserted text is the
+// child's selection (and nothing else it can be told: Qt 6.4 sends the changed object instead of
+// the new name or description with a property change, which Orca cannot present). So the
+// announcer is a status text that inserts the announcement with all of it selected.
+class AnnouncerAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AnnouncerAccessible(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::StatusBar), m_announcer(announcer) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name || kind == QAccessible::Value)
+            return m_announcer->m_text;
+        return QAccessibleWidget::text(kind);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = 0;
+        *end = index == 0 ? characterCount() : 0;
+    }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return characterCount(); }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        return m_announcer->m_text.mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(m_announcer->m_text.size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    Announcer* m_announcer;
+};
 
 // The dialog window: role dialog, children in template order rather than in stacking order.
 class DialogAccessible : public QAccessibleWidget {
@@ -22,6 +88,21 @@ public:
         if (index < 0 || static_cast<std::size_t>(index) >= controls.size())
             return nullptr;
         return QAccessible::queryAccessibleInterface(controls[static_cast<std::size_t>(index)]);
+    }
+
+    // The words of the window that belong to no control: the captions of its group boxes and
+    // its static texts, in template order.
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Description || !m_window->accessibleDescription().isEmpty())
+            return QAccessibleWidget::text(kind);
+        QStringList words;
+        for (QWidget* control : Announced()) {
+            if (auto* box = qobject_cast<QGroupBox*>(control))
+                words.append(box->title());
+            else if (auto* label = qobject_cast<QLabel*>(control))
+                words.append(label->text());
+        }
+        return words.join(QStringLiteral(". "));
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -103,8 +184,12 @@ public:
         return m_edit->cursorPositionAt(m_edit->mapFromGlobal(point));
     }
     void scrollToSubstring(int start, int) override { m_edit->setCursorPosition(start); }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
+    // One run without attributes over the whole text. A screen reader reads the text run by
+    // run: an empty run at the offset asked for (Qt's own answer) makes Orca drop the last
+    // character of the line it speaks.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
         return {};
     }
 
@@ -113,6 +198,8 @@ private:
 };
 
 QAccessibleInterface* DialogFactory(const QString&, QObject* object) {
+    if (auto* announcer = dynamic_cast<Announcer*>(object))
+        return new AnnouncerAccessible(announcer);
     if (auto* window = dynamic_cast<DialogWindow*>(object))
         return new DialogAccessible(window);
     if (auto* edit = dynamic_cast<SingleLineEdit*>(object); edit && edit->isReadOnly())
@@ -121,6 +208,31 @@ QAccessibleInterface* DialogFactory(const QString&, QObject* object) {
 }
 
 } // namespace
+
+void AnnounceProgramText(QLineEdit* edit) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!QAccessible::isActive() || edit->text().isEmpty() || focus == nullptr || focus == edit ||
+        focus->window() != edit->window())
+        return;
+    // One announcer a window, moved into whichever control has the focus.
+    QWidget* window = edit->window();
+    // (findChild would need a meta-object of Announcer's own to tell it from other widgets.)
+    auto* announcer = dynamic_cast<Announcer*>(window->findChild<QWidget*>(Announcer::kName));
+    if (announcer == nullptr)
+        announcer = new Announcer(focus);
+    else if (announcer->parentWidget() != focus)
+        announcer->setParent(focus);
+    announcer->show();
+    if (!announcer->m_text.isEmpty()) {
+        QAccessibleTextRemoveEvent removed(announcer, 0, announcer->m_text);
+        announcer->m_text.clear();
+        QAccessible::updateAccessibility(&removed);
+    }
+    const QString name = edit->accessibleName();
+    announcer->m_text = name.isEmpty() ? edit->text() : name + ' ' + edit->text();
+    QAccessibleTextInsertEvent inserted(announcer, 0, announcer->m_text);
+    QAccessible::updateAccessibility(&inserted);
+}
 
 void InstallDialogAccessibility() {
     static const bool installed = [] {

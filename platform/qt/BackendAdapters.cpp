@@ -1,5 +1,6 @@
 // The framework's backend operations (Backend.h) on the Qt dialog window and its widgets.
 
+#include "Accessibility.h"
 #include "DialogWindow.h"
 #include "Handles.h"
 #include "Icons.h"
@@ -59,6 +60,8 @@ void SetWindowText(HWND window, const Text& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(ToQString(text));
         edit->setCursorPosition(0); // the start of the text in view, as after a new text
+        if (edit->isReadOnly())
+            AnnounceProgramText(edit);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(ToQString(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {

@@ -54,6 +54,13 @@ QWidget* CreateControl(const DialogItemTemplate& item, DialogWindow& window) {
     if (IsClass(item.windowClass, ControlClass::kEdit)) {
         auto* edit = new SingleLineEdit(text, &window);
         edit->setReadOnly((item.style & ES_READONLY) != 0);
+        if (edit->isReadOnly()) {
+            // Drawn on the dialog's own background, so that it does not look like a box to
+            // type in.
+            QPalette palette = edit->palette();
+            palette.setBrush(QPalette::Base, palette.brush(QPalette::Window));
+            edit->setPalette(palette);
+        }
         edit->setFrame((item.style & WS_BORDER) != 0);
         edit->setFocusPolicy(Qt::StrongFocus);
         return edit;

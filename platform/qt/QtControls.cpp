@@ -25,6 +25,38 @@ QString SingleLineEdit::FirstLine(const QString& text) {
     return text.left(end);
 }
 
+namespace {
+
+// The outline of an edit box or a radio circle: halfway between the palette's text and
+// background colours, which keeps at least 3:1 contrast against the background in a light and in
+// a dark palette alike (the style's own outline, a shade of the background, falls to about 1.1:1
+// on a dark one).
+QColor Outline(const QPalette& palette) {
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor background = palette.color(QPalette::Window);
+    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
+                  (text.blue() + background.blue()) / 2);
+}
+
+void DrawRing(QWidget* widget, const QRect& indicator) {
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Outline(widget->palette()), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(indicator).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+} // namespace
+
+void SingleLineEdit::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!hasFrame())
+        return;
+    QPainter painter(this);
+    painter.setPen(Outline(palette()));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void SingleLineEdit::PasteFirstLine(bool fromSelection) {
     if (isReadOnly())
         return;
@@ -109,6 +141,9 @@ void DialogRadioButton::checkStateSet() {
 void DialogRadioButton::paintEvent(QPaintEvent* event) {
     if (!m_leftText) {
         QRadioButton::paintEvent(event);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        DrawRing(this, style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this));
         return;
     }
     QStylePainter painter(this);
@@ -121,6 +156,9 @@ void DialogRadioButton::paintEvent(QPaintEvent* event) {
     circle.rect = QRect(width() - indicator.width() - indicator.left(), indicator.top(),
                         indicator.width(), indicator.height());
     painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, circle);
+    painter.end();
+    DrawRing(this, circle.rect);
+    painter.begin(this);
     QStyleOptionButton text = option;
     text.rect = QRect(0, label.top(), std::max(0, circle.rect.left() - spacing), label.height());
     painter.drawControl(QStyle::CE_RadioButtonLabel, text);

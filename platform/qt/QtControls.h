@@ -14,7 +14,7 @@
 class QMimeData;
 
 // A single-line edit: pasting, dropping or middle-click pasting text with line breaks inserts
-// its first line only.
+// its first line only. Its border keeps 3:1 contrast against the dialog in any palette.
 class SingleLineEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -23,6 +23,7 @@ public:
     static QString FirstLine(const QString& text);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

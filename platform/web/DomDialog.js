@@ -27,6 +27,15 @@ mergeInto(LibraryManager.library, {
     host: function() {
       return document.getElementById(Module['dialogHost'] || 'numerello') || document.body;
     },
+    // Puts "<name> <text>" into the dialog's live region; emptied first, so that the same result
+    // twice is read twice.
+    announce: function(record, text) {
+      var status = record.dialog.status;
+      var name = record.element.getAttribute('aria-label');
+      status.textContent = '';
+      setTimeout(function() { status.textContent = name ? name + ' ' + text : text; }, 50);
+    },
+
     focusable: function(control) {
       return !control.element.disabled && !control.outer.hidden && control.takesFocus;
     },
@@ -133,12 +142,19 @@ mergeInto(LibraryManager.library, {
     bar.className = 'numerello-caption';
     bar.id = 'numerello-caption-' + NumerelloDom.windows.length;
     var heading = document.createElement('span');
+    heading.id = bar.id + '-title';
     heading.textContent = title;
     bar.appendChild(heading);
-    frame.setAttribute('aria-labelledby', bar.id);
+    // Named by its caption's text alone (the caption bar also holds the OK button).
+    frame.setAttribute('aria-labelledby', heading.id);
+    // A polite live region: what the program writes into a read-only edit box is read out
+    // after each command, as the desktop's screen reader hears it.
+    var status = document.createElement('div');
+    status.className = 'numerello-status';
+    status.setAttribute('role', 'status');
     var record = {
       kind: -1, frame: frame, element: frame, controls: [], caption: heading, ended: false,
-      wake: null, pendingFocus: null,
+      wake: null, pendingFocus: null, status: status,
     };
     var handle = NumerelloDom.add(record);
     record.command = function(id, code, from) {
@@ -164,6 +180,7 @@ mergeInto(LibraryManager.library, {
     frame.dataset.baseUnits = baseX + 'x' + baseY;
     frame.appendChild(bar);
     frame.appendChild(client);
+    frame.appendChild(status);
     record.client = client;
     frame.addEventListener('keydown', function(event) { NumerelloDom.keyDown(record, event); }, true);
     document.title = title;
@@ -255,6 +272,14 @@ mergeInto(LibraryManager.library, {
     }
     dialog.client.appendChild(outer);
     dialog.controls.push(record);
+    // The words of the dialog that belong to no control (group captions, static texts)
+    // describe it.
+    var words = kind === 5 ? element.querySelector('span') : kind === 1 ? element : null;
+    if (words !== null && label !== '') {
+      words.id = 'numerello-words-' + handle;
+      var described = dialog.frame.getAttribute('aria-describedby');
+      dialog.frame.setAttribute('aria-describedby', described ? described + ' ' + words.id : words.id);
+    }
     return handle;
   },
 
@@ -331,6 +356,8 @@ mergeInto(LibraryManager.library, {
       record.element.value = text;
       record.element.setSelectionRange(0, 0); // the start of the text in view
       record.element.scrollLeft = 0;
+      if (record.element.readOnly && text !== '')
+        NumerelloDom.announce(record, text);
     } else if (record.kind === 3 || record.kind === 4 || record.kind === 5) {
       record.outer.querySelector('span').textContent = text;
     } else {

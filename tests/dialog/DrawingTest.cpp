@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QPalette>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -33,6 +38,29 @@ std::pair<int, int> InkedColumns(const QImage& image, const QRect& rect, QRgb ba
                 break;
             }
     return {first, last};
+}
+
+// WCAG 2.x's contrast ratio of two colours.
+double Contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// The highest contrast of any pixel in a rectangle against the background.
+double HighestContrast(const QImage& image, const QRect& rect, QRgb background) {
+    double highest = 1;
+    for (int x = rect.left(); x <= rect.right(); ++x)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            highest = std::max(highest, Contrast(image.pixel(x, y), background));
+    return highest;
 }
 
 TEST(Drawing, TheGroupBoxFramesItsControlsWithTheCaptionOverTheLine) {
@@ -88,6 +116,44 @@ TEST(Drawing, LeftTextRadioButtonsKeepTheirTextLeftAndTheCircleRight) {
             EXPECT_LE(InkedColumns(image, rect, background).first, rect.left() + 3);
         }
     });
+}
+
+// Unchecked radio circles and the edit boxes' borders stay visible (3:1 against the dialog) in a
+// light and in a dark palette; the read-only box is drawn on the dialog's background.
+TEST(Drawing, OutlinesKeepTheirContrastInLightAndDarkPalettes) {
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, QColor(50, 50, 50));
+    dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+    dark.setColor(QPalette::Base, QColor(45, 45, 45));
+    dark.setColor(QPalette::Text, QColor(238, 238, 236));
+    dark.setColor(QPalette::Button, QColor(60, 60, 60));
+    for (const QPalette& palette : {original, dark}) {
+        SCOPED_TRACE(palette.color(QPalette::Window).name().toStdString());
+        QApplication::setPalette(palette);
+        CNumerelloDlg dialog;
+        RunDialog(dialog, [&](DialogWindow& window) {
+            const QImage image = window.grab().toImage();
+            const QRgb background = image.pixel(1, 1);
+            for (int id : {IDC_FROM_HEX, IDC_TO_HEX}) { // unchecked: the ring alone
+                const QRect rect = Control(dialog, id)->geometry();
+                const QRect circle =
+                    id == IDC_FROM_HEX
+                        ? QRect(rect.right() - rect.height(), rect.top(), rect.height(),
+                                rect.height())
+                        : QRect(rect.left(), rect.top(), rect.height(), rect.height());
+                EXPECT_GE(HighestContrast(image, circle, background), 3.0) << "radio " << id;
+            }
+            for (int id : {IDC_INPUT, IDC_OUTPUT}) {
+                const QRect rect = Control(dialog, id)->geometry();
+                const QRect border(rect.left(), rect.top() + rect.height() / 2, 2, 1);
+                EXPECT_GE(HighestContrast(image, border, background), 3.0) << "edit " << id;
+            }
+            const QRect output = Control(dialog, IDC_OUTPUT)->geometry();
+            EXPECT_EQ(image.pixel(output.center().x(), output.top() + 3), background);
+        });
+    }
+    QApplication::setPalette(original);
 }
 
 } // namespace

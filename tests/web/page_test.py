@@ -26,6 +26,8 @@ from checks import check, summary  # noqa: E402
 
 site, script = sys.argv[1], sys.argv[2]
 screenshot = sys.argv[3] if len(sys.argv) > 3 else None
+# axe-core's script (the ctest run installs it into the build tree and names it here).
+axe_script = os.environ.get("NUMERELLO_AXE")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -124,6 +126,33 @@ def convert(numeral, source, target):
     return by_name("Risultato").get_attribute("value")
 
 
+def luminance(rgb):
+    def channel(v):
+        v /= 255
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+
+
+def contrast(a, b):
+    x, y = luminance(a) + 0.05, luminance(b) + 0.05
+    return max(x, y) / min(x, y)
+
+
+def rgb(css):
+    return tuple(int(v) for v in re.findall(r"\d+", css)[:3])
+
+
+def live_region_says(text):
+    try:
+        WebDriverWait(driver, 5).until(lambda d: d.execute_script(
+            "var s = document.querySelector('.numerello-dialog [role=status]');"
+            "return s !== null && s.textContent") == text)
+        return True
+    except TimeoutException:
+        return False
+
+
 def closed_line_shown():
     try:
         WebDriverWait(driver, 10).until(lambda d: d.find_element(
@@ -177,7 +206,16 @@ try:
     if screenshot:
         driver.find_element(By.TAG_NAME, "body").click()  # no focus ring in the picture
         check(driver.save_screenshot(screenshot), f"the screenshot is saved in {screenshot}")
+    # What a screen reader hears after each Converti: the result, in a polite live region; the
+    # same result again is said again (the region is emptied first).
+    check(live_region_says("Risultato 1010.101"), "the live region carries the result")
+    converti().click()
+    check(driver.execute_script(
+        "var s = document.querySelector('[role=status]'); return s && s.textContent") == "",
+        "the live region is emptied before the same result is put there again")
+    check(live_region_says("Risultato 1010.101"), "the same result is announced again")
     check(convert("FF.8", "Hex", "Dec") == "255.500000", "FF.8 Hex -> Dec is 255.500000")
+    check(live_region_says("Risultato 255.500000"), "the live region carries the new result")
     check(convert("0.1", "Dec", "Hex") == "0.1999999999999A", "0.1 Dec -> Hex is 0.1999999999999A")
     check(convert("12.5.1", "Dec", "Oct") == "Errore", "a second point fails the read: Errore")
 
@@ -238,6 +276,46 @@ try:
 
     def value(node, key):
         return node.get(key, {}).get("value")
+
+    dialogs = [n for n in tree if value(n, "role") == "dialog"]
+    check([value(n, "name") for n in dialogs] == ["Numerello"],
+          f"one dialog named by its caption alone: {[value(n, 'name') for n in dialogs]}")
+    description = value(dialogs[0], "description") if dialogs else None
+    check(description == "Numerello Bin - Dec - Hex - Oct Contatti: numerello@example.org",
+          f"the dialog is described by its group caption and contact line: {description!r}")
+    live = [n for n in tree if value(n, "role") == "status"]
+    check(len(live) == 1, f"one live region: {len(live)}")
+
+    # The focus indicator: 2 px, 3:1 against the dialog, around the radio circle and its text.
+    by_name("Numero da convertire").click()
+    webdriver.ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
+        Keys.SHIFT).perform()
+    ring = driver.execute_script("""
+        var input = document.activeElement, label = input.closest('label');
+        var style = getComputedStyle(label), box = label.getBoundingClientRect();
+        var circle = input.getBoundingClientRect(), text = label.querySelector('span').getBoundingClientRect();
+        return [input.type, style.outlineStyle, parseFloat(style.outlineWidth), style.outlineColor,
+                getComputedStyle(document.querySelector('.numerello-client')).backgroundColor ||
+                    getComputedStyle(document.querySelector('.numerello-dialog')).backgroundColor,
+                box.left <= circle.left && circle.right <= box.right &&
+                box.left <= text.left && text.right <= box.right];""")
+    kind, style, width, colour, _, around = ring
+    dialog_background = rgb(driver.execute_script(
+        "return getComputedStyle(document.querySelector('.numerello-dialog')).backgroundColor"))
+    check(kind == "radio" and style == "solid" and width >= 2 and around and
+          contrast(rgb(colour), dialog_background) >= 3,
+          f"a radio button's focus ring is 2 px, 3:1, around circle and text: {ring}")
+
+    # axe-core finds nothing (but target-size, which the phone layout takes on).
+    if axe_script:
+        driver.execute_script(open(axe_script, encoding="utf-8").read())
+        violations = driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            axe.run(document).then(function(r) {
+                done(r.violations.map(function(v) { return v.id + ': ' + v.nodes.length; }));
+            });""")
+        others = [v for v in violations if not v.startswith("target-size:")]
+        check(not others, f"axe-core reports no violation but target-size: {violations}")
 
     groups = {value(n, "name"): n for n in tree if value(n, "role") == "radiogroup"}
     check(set(groups) == {"Base di partenza", "Base di arrivo"},

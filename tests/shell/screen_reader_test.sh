@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# What a blind user hears: Debian's Orca, headless (speech-dispatcher with its dummy output; every
+# utterance lands in Orca's debug file), on the dialog driven with the keyboard alone. On opening,
+# the dialog's group caption and contact line; after Converti, the result once and in full, with
+# the focus left on the button; on "Risultato", the whole value. Run under dbus-run-session.
+set -u
+. "$(dirname "$0")/checks.sh"
+numerello=$1
+private_session
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export HOME=$work/home
+mkdir -p "$HOME/.config/speech-dispatcher" "$work/orca"
+cat >"$HOME/.config/speech-dispatcher/speechd.conf" <<'CONF'
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+CONF
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+stop_at_exit $!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+check '[ -s "$work/display" ]' "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+stop_at_exit $!
+speech-dispatcher --spawn >/dev/null 2>&1
+# Orca writes its debug file through a buffer, unless the file is a terminal: a pseudo-terminal
+# copied to the log as it comes makes every utterance readable at once.
+/usr/bin/python3 - "$work/orca.tty" "$work/orca.log" <<'PY' &
+import os, pty, sys, tty
+master, slave = pty.openpty()
+tty.setraw(slave)
+os.symlink(os.ttyname(slave), sys.argv[1])
+with open(sys.argv[2], "wb", buffering=0) as log:
+    while data := os.read(master, 65536):
+        log.write(data)
+PY
+stop_at_exit $!
+for _ in $(seq 100); do [ -e "$work/orca.tty" ] && break; sleep 0.1; done
+orca --replace --debug-file="$work/orca.tty" -u "$work/orca" >/dev/null 2>&1 &
+stop_at_exit $!
+
+# said: the utterances so far, one a line.
+said() { grep -a -o "SPEECH OUTPUT: '[^']*'" "$work/orca.log" 2>/dev/null | cut -c16- | tr -d "'"; }
+# wait_for COUNT TEXT: until TEXT has been said COUNT times (20 s at most).
+wait_for() {
+    for _ in $(seq 200); do
+        [ "$(said | grep -cxF -- "$2")" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# press KEY THEN: a key, then what Orca is to say (at least once more than before).
+press() {
+    local before
+    before=$(said | grep -cxF -- "$2")
+    sleep 0.5 # Orca has presented what came before
+    xdotool key "$1"
+    wait_for $((before + 1)) "$2" || fail "after $1, Orca did not say '$2'; last: $(said | tail -n 3 | tr '\n' '|')"
+}
+
+check 'wait_for 1 "Screen reader on."' "Orca did not start: $(tail -n 5 "$work/orca.log" 2>/dev/null)"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$numerello" 2>"$work/stderr" &
+app=$!
+stop_at_exit "$app"
+check 'wait_for 1 "Numerello dialog Numerello Bin - Dec - Hex - Oct. Contatti: numerello@example.org."' \
+      "on opening: $(said | tail -n 3 | tr '\n' '|')"
+check 'wait_for 1 "Numero da convertire text."' "the input box was not announced"
+
+xdotool type --delay 30 10.625
+wait_for 1 "5 "
+# Backwards from the input: the source group (Dec checked by the arrows), the target group (Bin),
+# then Converti.
+press shift+Tab "Oct."
+for name in Bin Hex Dec; do press Up "$name."; done
+press shift+Tab "Dec."
+for name in Oct Hex Bin; do press Up "$name."; done
+press shift+Tab "Converti push button."
+press space "Risultato 1010.101"
+# Once: the next utterance is the next key's.
+press space "Risultato 1010.101"
+check '[ "$(said | grep -cxF "Risultato 1010.101")" = 2 ]' "the result was not said once a press"
+press shift+Tab "Risultato read only text."
+check 'wait_for 1 "1010.101 selected."' "on Risultato: $(said | tail -n 2 | tr '\n' '|')"
+
+check 'kill -0 "$app"' "the dialog ended: $(cat "$work/stderr")"
+[ "$failures" = 0 ] || { echo "Orca said:"; said | sed 's/^/  /'; }
+summary
