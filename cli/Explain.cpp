@@ -335,12 +335,16 @@ private:
 
 std::string RenderText(const Facts& facts) {
     Lines lines;
-    lines.Add("input",
-              "\"" + Printable(facts.input) + "\", " +
-                  (facts.sourceBase != 0 ? std::string("read as ") + BaseName(facts.sourceBase)
-                                         : std::string("no source base")) +
-                  (facts.targetBase != 0 ? std::string(", written in ") + BaseName(facts.targetBase)
-                                         : std::string(", no target base")));
+    // Appended piece by piece, not "\"" + text: GCC 12 at -O3 warns falsely (-Wrestrict) inside
+    // libstdc++ on operator+(const char*, std::string&&) (GCC bug 105329).
+    std::string input = "\"";
+    input += Printable(facts.input);
+    input += "\", ";
+    input += facts.sourceBase != 0 ? std::string("read as ") + BaseName(facts.sourceBase)
+                                   : std::string("no source base");
+    input += facts.targetBase != 0 ? std::string(", written in ") + BaseName(facts.targetBase)
+                                   : std::string(", no target base");
+    lines.Add("input", input);
     if (facts.sourceBase == 0)
         lines.Add("read", NoSourceAbout(facts));
     else if (facts.failure)
@@ -373,7 +377,10 @@ std::string RenderText(const Facts& facts) {
 class Members {
 public:
     void Add(std::string_view name, const std::string& jsonValue) {
-        m_json += (m_json.empty() ? "{" : ",") + JsonString(name) + ":" + jsonValue;
+        m_json += m_json.empty() ? '{' : ',';
+        m_json += JsonString(name);
+        m_json += ':';
+        m_json += jsonValue;
     }
     std::string Object() const { return m_json + "}"; }
 

@@ -5,7 +5,7 @@
 #error "NUMERELLO_RES_FILE names the compiled resource file"
 #endif
 
-asm(".section .rsrc,\"a\",@progbits\n"
+asm(".section .rsrc,\"a\",%progbits\n" // "%": "@" starts a comment on ARM
     ".balign 4\n"
     ".globl numerello_resources_begin\n"
     "numerello_resources_begin:\n"

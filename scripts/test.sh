@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs every test: the unit and process tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, the web
-# build (engine tests under node, the page in headless Chromium), and last the whole suite on the
-# release build, whose ctest summary is the final line.
+# build (engine tests under node, the page in headless Chromium), the cross builds' tests under
+# qemu, and last the whole suite on the release build, whose ctest summary is the final line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = --no-deps ]; then
@@ -60,8 +60,13 @@ if ! ctest --preset web -j "$jobs" >build/web/ctest.log 2>&1; then
 fi
 grep 'tests passed' build/web/ctest.log
 
-echo "== release build and tests"
+echo "== release build"
 build default
+
+echo "== cross builds under qemu (32-bit x86 with SSE2, 32-bit ARM, big-endian s390x)"
+scripts/cross_test.sh i686 armhf s390x | grep -v '^\['
+
+echo "== release tests"
 set +e
 ctest --preset default -j "$jobs" 2>&1 | grep -v -e '^Total Test time' -e '^$'
 exit "${PIPESTATUS[0]}"

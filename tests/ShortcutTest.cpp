@@ -73,7 +73,8 @@ TEST(Shortcut, ExactBaseReadsMatchThePlaceByPlaceSum) {
     for (const auto& reader : readers)
         for (int trial = 0; trial < 20000; ++trial) {
             // Lengths around the 53-bit edge, leading and trailing zeros, a point anywhere.
-            const std::size_t length = 1 + random() % (trial % 3 == 0 ? 400 : 70);
+            const auto length =
+                static_cast<std::size_t>(1 + random() % (trial % 3 == 0 ? 400 : 70));
             std::string numeral;
             for (std::size_t i = 0; i < length; ++i) {
                 const auto roll = random() % 10;
@@ -82,7 +83,7 @@ TEST(Shortcut, ExactBaseReadsMatchThePlaceByPlaceSum) {
                                : "0123456789ABCDEF"[random() % static_cast<unsigned>(reader.base)];
             }
             if (random() % 4 != 0)
-                numeral.insert(random() % (length + 1), 1, '.');
+                numeral.insert(static_cast<std::size_t>(random() % (length + 1)), 1, '.');
             C fields;
             fields.m_strInput = numeral.c_str();
             (fields.*reader.read)();

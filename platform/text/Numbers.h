@@ -7,7 +7,16 @@
 
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cstdint>
+
+// Every step of the engine is one IEEE 754 double operation, rounded to nearest. A target that
+// keeps intermediate results in wider registers (x87 on 32-bit x86: FLT_EVAL_METHOD 2) gives
+// other last bits without a word, so no such build is possible.
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error                                                                                             \
+    "Numerello needs double arithmetic without excess precision (FLT_EVAL_METHOD 0); on 32-bit x86 build with -msse2 -mfpmath=sse"
+#endif
 
 namespace numbers_detail {
 constexpr int kLowestTenExponent = -400;

@@ -71,7 +71,49 @@ void Text::TakeFrom(Text& other) noexcept {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide; // GCC and clang both have it on 64-bit targets
+// fraction * 10^6 / 2^shift for fraction < 2^shift and 44 < shift <= 74: the quotient (below
+// 10^6), and whether the rest is above or at half of 2^shift. The product has at most 94 bits.
+struct ScaledDecimals {
+    std::uint64_t quotient;
+    int restAgainstHalf; // -1 below half, 0 at half, 1 above
+};
+
+ScaledDecimals ScaleFraction(std::uint64_t fraction, int shift) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 Wide; // GCC and clang have it on 64-bit targets
+    const Wide scaled = static_cast<Wide>(fraction) * 1000000U;
+    const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    return {static_cast<std::uint64_t>(scaled >> shift), rest > half ? 1 : rest == half ? 0 : -1};
+#else
+    // The product as high and low 64-bit words, from two 32 x 20-bit products.
+    const std::uint64_t low = (fraction & 0xFFFFFFFFU) * 1000000U;
+    const std::uint64_t high = (fraction >> 32) * 1000000U;
+    const std::uint64_t word0 = low + (high << 32);
+    const std::uint64_t word1 = (high >> 32) + (word0 < low ? 1 : 0);
+    // shift is 45 to 74: the quotient takes bits from both words when shift < 64.
+    const std::uint64_t quotient =
+        shift < 64 ? (word0 >> shift) | (word1 << (64 - shift)) : word1 >> (shift - 64);
+    std::uint64_t rest1 = 0; // the rest's high word (bits 64 and up), then its low word
+    std::uint64_t rest0 = word0;
+    std::uint64_t half1 = 0;
+    std::uint64_t half0 = 0;
+    if (shift < 64) {
+        rest0 = word0 & ((std::uint64_t{1} << shift) - 1);
+        half0 = std::uint64_t{1} << (shift - 1);
+    } else {
+        rest1 = word1 & ((std::uint64_t{1} << (shift - 64)) - 1);
+        if (shift == 64)
+            half0 = std::uint64_t{1} << 63;
+        else
+            half1 = std::uint64_t{1} << (shift - 65);
+    }
+    const int order = rest1 != half1   ? (rest1 > half1 ? 1 : -1)
+                      : rest0 != half0 ? (rest0 > half0 ? 1 : -1)
+                                       : 0;
+    return {quotient, order};
+#endif
+}
 
 constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
                           "25262728293031323334353637383940414243444546474849"
@@ -138,11 +180,10 @@ std::size_t WriteFixed6Fast(char16_t* out, double value) {
                 const std::uint64_t half = std::uint64_t{1} << (shift - 1);
                 up = rest > half || (rest == half && (decimals & 1U) != 0);
             } else {
-                const Wide scaled = static_cast<Wide>(fraction) * 1000000U;
-                decimals = static_cast<std::uint64_t>(scaled >> shift);
-                const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
-                const Wide half = static_cast<Wide>(1) << (shift - 1);
-                up = rest > half || (rest == half && (decimals & 1U) != 0);
+                const ScaledDecimals scaled = ScaleFraction(fraction, shift);
+                decimals = scaled.quotient;
+                up = scaled.restAgainstHalf > 0 ||
+                     (scaled.restAgainstHalf == 0 && (decimals & 1U) != 0);
             }
             if (up)
                 ++decimals;

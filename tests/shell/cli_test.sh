@@ -4,7 +4,8 @@
 set -u
 . "$(dirname "$0")/checks.sh"
 bin=$1
-sanitized=${2:-}
+# Second argument: the sanitizers of the build, or "emulated" for a cross build run by qemu.
+unlimited=${2:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -108,9 +109,10 @@ err=$("$bin" --batch 2>&1 >/dev/null 0>"$tmp/write-only")
 io_error "read the input" "$?" "$err" "write-only input"
 
 # A line over the limit is skipped in constant memory and the batch goes on; a million lines
-# stream. Not under AddressSanitizer, whose shadow memory alone is larger than the limit.
+# stream. Not under AddressSanitizer, whose shadow memory alone is larger than the limit, nor
+# under qemu, whose translation buffer is.
 limit="ulimit -v 65536"
-[ -n "$sanitized" ] && limit=true
+[ -n "$unlimited" ] && limit=true
 got=$( (printf 'dec\tbin\t'; head -c 100000000 /dev/zero | tr '\0' 1; printf '\nhex\tdec\tFF.8\n') |
       (eval "$limit"; "$bin" --batch 2>"$tmp/err"; echo "rc=$?"))
 check '[ "$got" = $'"'"'\n255.500000\nrc=2'"'"' ]' "100 MB line: $got"
