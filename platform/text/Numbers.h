@@ -14,8 +14,7 @@
 // keeps intermediate results in wider registers (x87 on 32-bit x86: FLT_EVAL_METHOD 2) gives
 // other last bits without a word, so no such build is possible.
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error                                                                                             \
-    "Numerello needs double arithmetic without excess precision (FLT_EVAL_METHOD 0); on 32-bit x86 build with -msse2 -mfpmath=sse"
+#error "FLT_EVAL_METHOD is not 0: doubles with excess precision (on x86, use -mfpmath=sse)"
 #endif
 
 namespace numbers_detail {
