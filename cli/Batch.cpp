@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace cli {
@@ -61,10 +62,8 @@ int WriteFailed(const Streams& streams, const OutputBuffer& output) {
     return kExitIo;
 }
 
-} // namespace
-
-int RunBatch(const Streams& streams, Form form) {
-    OutputBuffer output(streams.out);
+// The batch's lines, one output line each, into output.
+int RunLines(const Streams& streams, Form form, OutputBuffer& output) {
     LineReader reader(streams.in, &output);
     CConversion conversion;
     std::uint64_t lineNumber = 0;
@@ -143,6 +142,21 @@ int RunBatch(const Streams& streams, Form form) {
     if (!output.Flush())
         return WriteFailed(streams, output);
     return malformed ? kExitUsage : kExitNumeral;
+}
+
+} // namespace
+
+int RunBatch(const Streams& streams, Form form) {
+    OutputBuffer output(streams.out);
+    try {
+        return RunLines(streams, form, output);
+    } catch (const std::bad_alloc&) {
+        // What the lines before this one gave still reaches the output (the output of a line
+        // is whole or not there); the caller says why the batch stopped.
+        output.TruncateToLastLine();
+        static_cast<void>(output.Flush());
+        throw;
+    }
 }
 
 } // namespace cli

@@ -72,6 +72,11 @@ public:
     std::size_t Size() const { return m_size; }
     // Gives back the pending bytes from size on.
     void Truncate(std::size_t size) { m_size = std::min(size, m_size); }
+    // Gives back the bytes after the last line break: a line not yet finished.
+    void TruncateToLastLine() {
+        while (m_size > 0 && m_data[m_size - 1] != '\n')
+            --m_size;
+    }
     // Writes the pending bytes once they fill a block.
     bool FlushIfFull() { return m_size < m_block || Flush(); }
     bool Flush();

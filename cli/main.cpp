@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
         const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         return cli::RunCommandLine(args, cli::Streams{in, out, err});
     } catch (const std::bad_alloc&) {
-        cli::Report(err, std::string(cli::kProgram) + ": out of memory");
+        // A fixed text through write(2): nothing here may allocate. (A batch has written what
+        // it had converted before this.)
+        static_cast<void>(err.WriteAll("numerello-convert: out of memory\n"));
         return cli::kExitIo;
     }
 }

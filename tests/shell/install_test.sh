@@ -22,6 +22,17 @@ check "desktop-file-validate '$work/prefix/share/applications/$id.desktop'" "des
 check "grep -qx 'Categories=Utility;Calculator;' '$work/prefix/share/applications/$id.desktop'" "categories"
 check "appstreamcli validate --no-net '$work/prefix/share/metainfo/$id.metainfo.xml' >/dev/null" "appstreamcli validate"
 check "[ \"\$('$work/prefix/bin/numerello-convert' hex dec FF.8)\" = 255.500000 ]" "installed numerello-convert"
+# No RUNPATH or RPATH in any program, built or installed: an empty entry would be the current
+# directory, from which a library named like one of the system's would be loaded.
+for program in "$work/prefix/bin/numerello" "$work/prefix/bin/numerello-convert" \
+               "$build/app/numerello" "$build/cli/numerello-convert"; do
+    check "! readelf -d '$program' | grep -qE 'R(UN)?PATH'" "$program: $(readelf -d "$program" | grep -E 'R(UN)?PATH')"
+done
+mkdir "$work/hostile"
+printf 'not a library' >"$work/hostile/libstdc++.so.6"
+cp "$work/hostile/libstdc++.so.6" "$work/hostile/libgcc_s.so.1"
+check "[ \"\$(cd '$work/hostile' && '$build/cli/numerello-convert' dec bin 5 2>&1)\" = 101.0 ]" \
+      "numerello-convert run from a directory holding a fake libstdc++.so.6"
 
 (cd "$work" && cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null 2>&1)
 deb=$(ls "$work"/package/numerello_*.deb 2>/dev/null | head -n 1)

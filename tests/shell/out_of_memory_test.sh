@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# numerello-convert when memory runs out: with every allocation from the N-th on failing (a
+# preload library), for each N up to past the last allocation of each mode, the program ends
+# with status 3 and the one line "numerello-convert: out of memory", or as it would have without
+# the failure; a batch's output is the start of its full output, in whole lines.
+set -u
+. "$(dirname "$0")/checks.sh"
+bin=$1
+shim=$2
+private_session
+printf 'dec\tbin\t10.625\nhex\tdec\tFF.8\nbin\toct\t101.101\nxx\tbin\t1\ndec\thex\t0.1\n' >"$work/lines"
+for line in 1 22 333; do printf 'oct\thex\t%d.7\n' "$line"; done >>"$work/lines"
+
+# mode NAME ARGS...: every N for one mode.
+mode() {
+    local name=$1
+    shift
+    "$bin" "$@" <"$work/lines" >"$work/full" 2>"$work/full-err"
+    local full_status=$?
+    NUMERELLO_COUNT_TO=$work/count LD_PRELOAD=$shim "$bin" "$@" <"$work/lines" >/dev/null 2>&1
+    local calls
+    calls=$(cat "$work/count")
+    check '[ "$calls" -gt 0 ]' "$name: the preload library counted no allocation"
+    local bad=0 n
+    for n in $(seq 1 $((calls + 2))); do
+        NUMERELLO_FAIL_FROM=$n LD_PRELOAD=$shim "$bin" "$@" <"$work/lines" >"$work/out" 2>"$work/err"
+        local status=$?
+        if [ "$status" = 3 ]; then
+            [ "$(cat "$work/err")" = "numerello-convert: out of memory" ] || [ "$(tail -n 1 "$work/err")" = "numerello-convert: out of memory" ] ||
+                { fail "$name, N=$n: stderr $(head -c 200 "$work/err")"; bad=1; }
+            # What was written is whole lines from the start of the full output.
+            local size
+            size=$(stat -c %s "$work/out")
+            if [ "$size" -gt 0 ] && { ! cmp -s -n "$size" "$work/out" "$work/full" || [ "$(tail -c 1 "$work/out" | od -An -c | tr -d ' ')" != '\n' ]; }; then
+                fail "$name, N=$n: the output is not the start of the full output in whole lines"
+                bad=1
+            fi
+        elif [ "$status" != "$full_status" ] || ! cmp -s "$work/out" "$work/full"; then
+            fail "$name, N=$n: status $status (without failures $full_status), stderr $(head -c 200 "$work/err")"
+            bad=1
+        fi
+        [ "$bad" = 1 ] && break
+    done
+    check '[ "$bad" = 0 ]' "$name: every N from 1 to $((calls + 2)) ends as it should"
+}
+
+mode "single request" dec bin 10.625
+mode "--explain" --explain dec bin 0.1
+mode "--json" --json hex dec FF.8
+mode "--batch" --batch
+mode "--batch --json" --batch --json
+mode "--batch --explain" --explain --batch
+mode "--help" --help
+summary
