@@ -338,7 +338,11 @@ std::string RenderText(const Facts& facts) {
     // Appended piece by piece, not "\"" + text: GCC 12 at -O3 warns falsely (-Wrestrict) inside
     // libstdc++ on operator+(const char*, std::string&&) (GCC bug 105329).
     std::string input = "\"";
-    input += Printable(facts.input);
+    for (const char c : Printable(facts.input)) { // a quote in the text, escaped as well
+        if (c == '"')
+            input += '\\';
+        input += c;
+    }
     input += "\", ";
     input += facts.sourceBase != 0 ? std::string("read as ") + BaseName(facts.sourceBase)
                                    : std::string("no source base");
@@ -438,39 +442,6 @@ std::string RenderJson(const Facts& facts) {
 }
 
 } // namespace
-
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-                out += escape;
-            } else {
-                out.push_back(c);
-            }
-        }
-    }
-    return out + "\"";
-}
 
 std::string ExplainRequest(CConversion& fields, const Request& request, bool json) {
     const Facts facts = Gather(fields, request);

@@ -24,7 +24,4 @@ struct Request {
 // forms) and answers the explanation in the chosen form, without a final newline.
 std::string ExplainRequest(CConversion& fields, const Request& request, bool json);
 
-// A JSON string of valid UTF-8 text, with RFC 8259's escapes.
-std::string JsonString(std::string_view text);
-
 } // namespace cli

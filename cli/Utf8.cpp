@@ -1,10 +1,31 @@
 #include "Utf8.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
+
+struct CodeRange {
+    std::uint32_t first;
+    std::uint32_t last;
+};
+constexpr CodeRange kInvisible[] = {
+#include "InvisibleCharacters.inc"
+};
+
+// C0, DEL, C1, and the characters of the table: none of them may stand raw in a message or a
+// JSON string.
+bool IsControlOrInvisible(std::uint32_t code) {
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+        return true;
+    const auto* range =
+        std::upper_bound(std::begin(kInvisible), std::end(kInvisible), code,
+                         [](std::uint32_t c, const CodeRange& r) { return c < r.first; });
+    return range != std::begin(kInvisible) && code <= std::prev(range)->last;
+}
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -222,13 +243,9 @@ std::string Printable(std::string_view bytes) {
             continue;
         }
         const Sequence sequence = NextSequence(bytes, i);
-        const std::uint32_t code = sequence.code;
-        // Line and paragraph separators and the bidirectional controls would break the line or
-        // reorder what the reader sees.
-        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0) ||
-                             (code >= 0x2028 && code <= 0x202E) ||
-                             (code >= 0x2066 && code <= 0x2069);
-        if (sequence.length == 0 || control) {
+        // Line and paragraph separators, bidirectional controls and invisible characters would
+        // break the line, reorder what the reader sees or hide a difference.
+        if (sequence.length == 0 || IsControlOrInvisible(sequence.code)) {
             const std::size_t count = sequence.length == 0 ? sequence.consumed : sequence.length;
             for (std::size_t k = 0; k < count; ++k)
                 AppendHexByte(out, static_cast<unsigned char>(bytes[i + k]));
@@ -239,4 +256,46 @@ std::string Printable(std::string_view bytes) {
         i += sequence.length;
     }
     return out;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    const auto escape = [&out](std::uint32_t unit) { // unit < 0x10000
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kHex[(unit >> shift) & 0xF];
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == '\n' || c == '\r' || c == '\t') {
+            out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+            ++i;
+            continue;
+        }
+        const Sequence sequence = NextSequence(text, i);
+        if (sequence.length == 0) { // not UTF-8: what a decoder would read
+            escape(0xFFFD);
+            i += sequence.consumed;
+            continue;
+        }
+        if (!IsControlOrInvisible(sequence.code)) {
+            out.append(text.substr(i, sequence.length));
+        } else if (sequence.code >= 0x10000) {
+            const std::uint32_t c16 = sequence.code - 0x10000;
+            escape(0xD800 + (c16 >> 10));
+            escape(0xDC00 + (c16 & 0x3FF));
+        } else {
+            escape(sequence.code);
+        }
+        i += sequence.length;
+    }
+    return out + "\"";
 }

@@ -43,7 +43,13 @@ std::string EncodeUtf8(const Text& text);
 
 // The bytes as they may stand in a one-line message on a terminal: printable ASCII and
 // well-formed UTF-8 of printable characters as they are; "\t", "\r", "\n" and "\\" for those
-// characters; every other control character (C0, DEL, C1, the line and paragraph separators and
-// the bidirectional controls) and every byte of an ill-formed
-// sequence as "\xHH". A crafted input cannot move the cursor, change colours or break the line.
+// characters; every other control character (C0, DEL, C1), every invisible formatting character,
+// bidirectional control and mark, and the line and paragraph separators (a table generated from
+// Unicode's data), and every byte of an ill-formed sequence as "\xHH". A crafted input cannot
+// move the cursor, change colours, break the line, reorder the text or hide a character.
 std::string Printable(std::string_view bytes);
+
+// A JSON string (RFC 8259) of UTF-8 text that a terminal and every JavaScript reader take safely:
+// '"' and '\\' escaped, and C0, DEL, C1, the characters Printable escapes and (for older
+// JavaScript) U+2028 and U+2029 as \uXXXX; bytes that are no UTF-8 as \ufffd.
+std::string JsonString(std::string_view text);

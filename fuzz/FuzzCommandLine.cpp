@@ -76,15 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = cli::RunCommandLine(args, {in, out, err});
     CheckMessages(err.Bytes());
     const std::size_t lines = LineCount(out.Bytes());
-    // Past a leading --explain or --json: the mode, and how many lines a request gives.
-    std::size_t first = 0;
+    // The options stand anywhere before "--": the mode, and how many lines a request gives.
     bool explain = false;
-    while (first < args.size() && (args[first] == "--explain" || args[first] == "--json")) {
-        explain = explain || args[first] == "--explain";
-        ++first;
+    bool batch = false;
+    bool help = false;
+    for (const std::string_view argument : args) {
+        if (argument == "--")
+            break;
+        explain = explain || argument == "--explain";
+        batch = batch || argument == "--batch";
+        help = help || argument == "--help" || argument == "-h" || argument == "--version";
     }
-    const bool batch = first < args.size() && args[first] == "--batch";
-    const bool help = first < args.size() && (args[first] == "--help" || args[first] == "-h");
     if (status == cli::kExitUsage && !batch &&
         (!out.Bytes().empty() || LineCount(err.Bytes()) != 1))
         std::abort();

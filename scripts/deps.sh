@@ -18,7 +18,7 @@ apt-get install -y -qq --no-install-recommends \
     qt6-base-dev libgl-dev fonts-dejavu-core \
     xvfb xauth xdotool x11-utils xclip python3 openbox \
     qt6-wayland qt6-translations-l10n weston \
-    dbus at-spi2-core python3-pyatspi orca speech-dispatcher \
+    dbus at-spi2-core python3-pyatspi orca speech-dispatcher unicode-data \
     desktop-file-utils appstream dpkg-dev file lintian devscripts groff-base clang-format \
     g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user-static \
     emscripten googletest nodejs fonttools python3-brotli chromium chromium-driver python3-selenium \

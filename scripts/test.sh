@@ -38,14 +38,16 @@ grep 'tests passed' build/sanitize/ctest.log
 
 echo "== fuzzing for $fuzz_seconds s in all"
 build fuzz
-# The differential target, which can find wrong results, gets two shares of the time.
+# The differential target, which can find wrong results, gets two shares of the time. Each target
+# starts from the seeds in fuzz/corpus/ (the engine's boundaries) and what earlier runs found.
 for target in request:1 differential:2 resources:1 command_line:1; do
     name=${target%%:*}
     seconds=$((fuzz_seconds * ${target##*:} / 5))
     [ "$seconds" -ge 1 ] || seconds=1
     mkdir -p "build/fuzz/corpus/$name"
     if ! "build/fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-        -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
+        -artifact_prefix="build/fuzz/$name-" "build/fuzz/corpus/$name" "fuzz/corpus/$name" \
+        >"build/fuzz/$name.log" 2>&1; then
         tail -n 60 "build/fuzz/$name.log"
         exit 1
     fi

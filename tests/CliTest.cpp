@@ -107,9 +107,8 @@ TEST(Batch, ConvertsLinesAndReportsMalformedOnesInPrintableForm) {
          "dec\tbin\t1\n\xEF\xBB\xBF"
          "dec\tbin\t1\n",
          "1.0\n\n",
-         "line 2: unknown source base '\xEF\xBB\xBF"
-         "dec' (use dec, hex, bin, oct or none)\n",
-         2},
+         // escaped: raw, the mark is invisible and the name reads like a valid one
+         "line 2: unknown source base '\\xef\\xbb\\xbfdec' (use dec, hex, bin, oct or none)\n", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,11 +282,42 @@ TEST(Printable, EscapesWhatCouldDriveATerminal) {
          "1",
          "\\xe0\\xa51"},
         {std::string("\0", 1), "\\x00"},
+        // Invisible and bidirectional marks: a second byte-order mark before "dec", marks, a
+        // zero-width space and joiner, a word joiner, a language tag.
+        {"\xEF\xBB\xBF"
+         "dec",
+         "\\xef\\xbb\\xbf"
+         "dec"},
+        {"\xE2\x80\x8E\xE2\x80\x8F", "\\xe2\\x80\\x8e\\xe2\\x80\\x8f"}, // LRM, RLM
+        {"\xD8\x9C", "\\xd8\\x9c"},                                     // Arabic letter mark
+        {"\xE2\x80\x8B\xE2\x80\x8D", "\\xe2\\x80\\x8b\\xe2\\x80\\x8d"}, // ZWSP, ZWJ
+        {"\xE2\x81\xA0", "\\xe2\\x81\\xa0"},                            // word joiner
+        {"\xF3\xA0\x80\x81", "\\xf3\\xa0\\x80\\x81"},                   // U+E0001 language tag
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         EXPECT_EQ(Printable(c.bytes), c.shown);
     }
+}
+
+TEST(JsonString, EscapesWhatATerminalOrAnOlderReaderWouldObey) {
+    const struct {
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {"10.625", "\"10.625\""},
+        {"\"\\", "\"\\\"\\\\\""},
+        {"\xC3\xA8", "\"\xC3\xA8\""},
+        {"\x01\x7f", "\"\\u0001\\u007f\""},
+        {"\xC2\x9B", "\"\\u009b\""},                        // C1
+        {"\xE2\x80\xAE\xE2\x81\xA6", "\"\\u202e\\u2066\""}, // RLO, LRI
+        {"\xE2\x80\xA8\xE2\x80\xA9", "\"\\u2028\\u2029\""}, // line and paragraph separators
+        {"\xEF\xBB\xBF", "\"\\ufeff\""},
+        {"\xF3\xA0\x80\x81", "\"\\udb40\\udc01\""}, // U+E0001, as a surrogate pair
+        {"\xFF", "\"\\ufffd\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JsonString(c.text), c.json) << c.json;
 }
 
 } // namespace

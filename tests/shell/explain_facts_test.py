@@ -241,4 +241,22 @@ check(len(tie_requests) > 100, f"only {len(tie_requests)} tie requests")
 _, ties = verify(tie_requests, run(tie_requests))
 check(ties > 50, f"only {ties} ties were met exactly")
 
+# JSON that any reader takes back to the same text, with nothing a terminal would obey and
+# nothing invisible standing raw in it (checked with Python's own Unicode data).
+import unicodedata  # noqa: E402
+hostile = [b"\xe2\x80\xae", b"\xe2\x81\xa6", b"\xe2\x80\xa8", b"\xc2\x9b", b"\x7f",
+           b"\xef\xbb\xbf", b"\xe2\x80\x8b", b"\xd8\x9c", b"\xf3\xa0\x80\x81", b"\xff",
+           b"\xed\xa0\x80", b"\x1b[2J", b"\"", b"\\", b"\x01", b"1", b".", b"\xc3\xa8"]
+raw_lines = [b"".join(rng.choice(hostile) for _ in range(rng.randrange(1, 8))) for _ in range(2000)]
+result = subprocess.run([program, "--json", "--batch"],
+                        input=b"".join(b"dec\tbin\t" + r + b"\n" for r in raw_lines),
+                        capture_output=True, timeout=300)
+out_lines = result.stdout.decode("utf-8").split("\n")[:-1]  # not at U+2028
+check(len(out_lines) == len(raw_lines), "one JSON line for each hostile line")
+for raw, line in zip(raw_lines, out_lines):
+    unsafe = [c for c in line if unicodedata.category(c) in ("Cc", "Cf", "Zl", "Zp")]
+    check(not unsafe, f"raw {[hex(ord(c)) for c in unsafe]} in the JSON of {raw!r}")
+    check(json.loads(line)["input"] == raw.decode("utf-8", "replace"),
+          f"{raw!r} does not come back from the JSON")
+
 sys.exit(summary())
