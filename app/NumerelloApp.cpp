@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NumerelloApp.h"
 
 #include "ui/NumerelloDlg.h"

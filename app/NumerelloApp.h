@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The application: it runs the main dialog once, modally, and lets the process end.

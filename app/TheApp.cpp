@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one application object. The framework finds it as the current application.
 
 #include "NumerelloApp.h"

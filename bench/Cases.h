@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The requests that the benchmark and the instruction counts measure, in one place.

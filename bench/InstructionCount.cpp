@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs one benchmark case a given number of times, for bench/instructions.sh to count under
 // callgrind: the difference between two counts is the cost of the extra runs alone, without the
 // process's start-up.

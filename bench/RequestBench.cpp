@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time of whole requests (source dispatch and target dispatch) on one set of fields, and of the
 // batch path of numerello-convert from memory to memory.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Instruction counts by callgrind for the release build (default preset): each engine case and
 # the batch per line (inside the batch alone), from the difference of two runs of
 # numerello-count, and the whole one-shot process `numerello-convert dec bin 10.625`.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up of the dialog program on a real X server (Xvfb): the time from the start of the
 # process to its window being shown, and the peak memory (VmHWM) of the running dialog.
 # Usage: bench/startup.sh [PROGRAM] [RUNS]

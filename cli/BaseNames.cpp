@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BaseNames.h"
 
 #include "convert/Conversion.h"

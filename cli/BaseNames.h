@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The base names of the command line ("dec", "hex", "bin", "oct", "none", in any case) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // --batch: one request a line, streamed in large blocks in both directions.
 
 #include "BaseNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Unsigned integers of any size, for the exact facts of --explain: the numeral's value against

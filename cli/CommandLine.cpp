@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arguments of numerello-convert: which mode runs, and the single request.
 
 #include "CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // numerello-convert's command line: the single request, the batch and the informational

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Exactness.h"
 
 #include "platform/text/BitCast.h"

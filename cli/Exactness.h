@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Exact facts of a double for --explain: every decimal digit of its value, the number of

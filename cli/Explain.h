@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Why a result looks the way it does: the facts of one request, gathered from the engine's own

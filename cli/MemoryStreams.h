@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Streams over memory, for the tests, the fuzz target and the benchmark: a source that hands out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Byte streams for the command-line converter. Every read and write failure is kept with its

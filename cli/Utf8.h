@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // UTF-8 in and out of the program's 16-bit texts, for the command line and standard streams, and

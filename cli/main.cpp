@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numerello-convert: the dialog's conversion for scripts and terminals, on the same engine.
 
 #include "CommandLine.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for numerello-convert: the options anywhere, the base names in the first and
 # second positional places.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The conversion engine: the six conversion fields, the four numeral readers, the three numeral

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: numerello-convert's own parsing on memory streams. The first byte picks the
 // form: a batch (the rest is standard input) or a command line (the rest, split at zero bytes,
 // is the argument list). Each input line gives exactly one output line; a message is one line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: every request through the engine and through plain reference steps written
 // here from the definition of a conversion, without the engine's shortcuts: the place-by-place
 // sum with one power per place for every reader, the integer part written by exact long division

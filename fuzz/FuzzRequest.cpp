@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: random 16-bit input text and base indices -1 to 3 through whole requests.
 // Every output must be a numeral of its target base (only that base's digits), a "%f" text or
 // one of the three sentinels, and a failed read must leave the value as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: arbitrary bytes as a compiled resource file, every entry also read as a
 // dialog template and as an icon image, and every icon group loaded. Every span handed out must
 // lie inside the input, and every decoded image and template must hold what it says it holds.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes a C++ source that holds a file's bytes as an array, for toolchains whose objects cannot
 # take the bytes in a section of their own (WebAssembly):
 #   cmake -DINPUT=Numerello.res -DOUTPUT=ResourceBytes.cpp -P EmbedBytes.cmake

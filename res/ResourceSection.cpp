@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts the compiled resource file into a section of its own, .rsrc, between the two symbols
 // through which the framework finds it. Linked as an object, so that nothing can drop it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window and control style bits that the resource script names. The resource compiler
 // knows none of them; the values are the template format's own.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the engine, text, resource and command-line tests with Debian's cross compilers and runs
 # them under qemu-user-static (cmake/toolchains/ARCH.cmake), then feeds the same random batch
 # lines to every architecture's converter and to the native one: the output must be the same

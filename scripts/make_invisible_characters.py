@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes cli/InvisibleCharacters.inc: the code points a one-line message or a JSON string must
 not carry raw, beyond C0, DEL and C1 (which the code tests itself): every character of general
 category Cf (invisible formatting: U+200B-U+200F, U+061C, U+FEFF, U+2060-U+2064, ...), every

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes platform/text/PowersOfTen.inc: the doubles nearest to 10^-400 ... 10^308.
 
 Python's float() reads decimal text with correct rounding (ties to even, subnormals and

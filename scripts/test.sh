@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the dependencies, then builds and runs every test: the unit and process tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, the web
 # build (engine tests under node, the page in headless Chromium), the cross builds' tests under
@@ -9,7 +10,7 @@ if [ "${1:-}" = --no-deps ]; then
     export NUMERELLO_SKIP_DEPS=1
     shift
 fi
-scripts/deps.sh
+scripts/deps.sh test
 jobs=$(nproc)
 fuzz_seconds=${NUMERELLO_FUZZ_SECONDS:-60}
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line converter on memory streams: line splitting, the batch's failures and limits,
 // messages that are safe to print, and the argument rules.
 

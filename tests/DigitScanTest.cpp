@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers' many-at-a-time character check and zero skipping against the one-at-a-time
 // reference, over numerals built to put every kind of character at every position of a block.
 

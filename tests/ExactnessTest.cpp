@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact arithmetic behind --explain: the big integer, the four-digit rounding of a binary
 // fraction (against exact small cases and at every rounding boundary), the difference of a
 // numeral and a double, and the shortest decimal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // numerello-convert --explain and --json: the facts of each request, read from the JSON form,
 // for the requests whose explanation a user most often asks for.
 

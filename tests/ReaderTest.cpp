@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ConversionTesting.h"
 #include "platform/text/BitCast.h"
 #include "platform/text/Numbers.h"

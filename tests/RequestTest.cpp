@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ConversionTesting.h"
 
 #include <gtest/gtest.h>

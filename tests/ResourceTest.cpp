@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/resource.h"
 #include "ConversionTesting.h"
 #include "platform/resources/DialogTemplate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine takes two shortcuts that must give the very bits of the place-by-place steps: the
 // exact-base reader sums the digits as one integer when they fit 53 bits, and the writer
 // computes each fraction digit from the fraction instead of from the previous rest. These tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/text/Text.h"
 #include "ConversionTesting.h"
 

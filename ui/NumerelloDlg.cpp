@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NumerelloDlg.h"
 
 #include "platform/framework/DataExchange.h"

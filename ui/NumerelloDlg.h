@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The program's one window: the modal dialog that carries the conversion fields, binds them to

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A cross build with Debian's g++-<triple> whose programs (tests, build tools) run under
 # qemu-user-static. Included by the per-architecture files, which set numerello_triple and
 # numerello_qemu.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # arm64: Debian's g++-aarch64-linux-gnu, programs run by qemu-aarch64-static.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(numerello_triple aarch64-linux-gnu)

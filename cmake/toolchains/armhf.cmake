@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # armhf: Debian's g++-arm-linux-gnueabihf, programs run by qemu-arm-static.
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(numerello_triple arm-linux-gnueabihf)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # i686: Debian's g++-i686-linux-gnu, programs run by qemu-i386-static.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(numerello_triple i686-linux-gnu)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ppc64el: Debian's g++-powerpc64le-linux-gnu, programs run by qemu-ppc64le-static.
 set(CMAKE_SYSTEM_PROCESSOR powerpc64le)
 set(numerello_triple powerpc64le-linux-gnu)

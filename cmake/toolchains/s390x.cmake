@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # s390x: Debian's g++-s390x-linux-gnu, programs run by qemu-s390x-static.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(numerello_triple s390x-linux-gnu)

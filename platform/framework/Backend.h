@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the framework needs of a window toolkit: a dialog window with its controls made from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CmdTarget.h"
 
 const AFX_MSGMAP CCmdTarget::messageMap = {nullptr, &CCmdTarget::GetMessageEntries};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The root of every class that handles commands: static message maps and their dispatch. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The data exchange between a dialog's controls and its fields: the text exchange of a control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A modal dialog built from a dialog template resource: the modal run, the base set-up, and the

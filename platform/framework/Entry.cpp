@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry of a framework program: the four start values, then the framework's entry.
 // The command line is passed on as the start value it is; nothing in the program reads it.
 

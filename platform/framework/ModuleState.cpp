@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ModuleState.h"
 
 #include "Backend.h"

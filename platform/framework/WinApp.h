@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The application object and the framework's entry. Constructing a CWinApp registers it as the

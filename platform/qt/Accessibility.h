@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What assistive technologies read of the dialog: the window as a dialog whose children are its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's backend operations (Backend.h) on the Qt dialog window and its widgets.
 
 #include "Accessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ControlFactory.h"
 
 #include "DialogWindow.h"

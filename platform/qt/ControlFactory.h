@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The mapping from a template control (its class and style bits) to the Qt widget that stands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Dialog units on Qt: the base units of a dialog font, the conversion of template rectangles to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DialogWindow.h"
 
 #include "Accessibility.h"

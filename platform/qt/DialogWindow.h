@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window that stands for a dialog template on Qt: its controls in template order, laid out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The icons that the backend makes from decoded icon images. An icon keeps images, not pixmaps,

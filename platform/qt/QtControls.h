@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Qt widgets that stand for the template's controls where Qt's own behaviour differs from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Text and QString hold the same UTF-16 code units: each converts to the other as it is.

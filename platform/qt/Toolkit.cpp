@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting and ending Qt for the framework, and the one-line messages when no window can be
 // opened: the toolkit's own start-up messages are held back, so that the user reads one line
 // that names what is missing instead of Qt's abort.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ByteReader.h"
 
 bool ByteReader::Need(std::size_t count) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reads a standard (not extended) dialog template: the header (style, extended style, control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EmbeddedResourceBytes.h"
 
 #include <cstddef>

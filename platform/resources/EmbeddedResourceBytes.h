@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The compiled resource file that the executable carries in its .rsrc section.

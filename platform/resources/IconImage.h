@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Decodes the icon images of an icon group: the group's directory names its images, each a

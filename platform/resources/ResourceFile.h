@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Looks resources up by type, id and language in a compiled resource file (the 32-bit .res

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // std::bit_cast by the compiler's built-in, which g++ and clang both have: the C++ library of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The number operations that the conversion engine takes from the platform, with results that do

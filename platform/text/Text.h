@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A string of 16-bit characters held by value: the string class that every field, literal and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web backend's half in the page: the dialog window and its controls as native HTML elements,
 // placed in pixels that the C++ half computes from dialog units; the keyboard of a dialog (tab
 // stops and radio groups in template order, Enter, Escape); and the modal run, which suspends the

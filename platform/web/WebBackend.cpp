@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's backend operations (Backend.h) in a web page: the C++ half, which turns the
 // template into controls with pixel rectangles and routes the page's commands to the owner; the
 // page's half is DomDialog.js. Handles are the page's small integers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool: turns the two pixel maps of the program's icon into the 16-colour .ico that the
 // resource script embeds, and into PNG files for the desktop's icon theme.
 //

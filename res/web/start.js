@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts Numerello in the page once the dialog's font is loaded; when the program ends, says so
 // and offers a new start, which begins from the beginning (a new instance of the module).
 (function () {

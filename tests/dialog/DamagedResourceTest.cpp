@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog with damaged or missing resources: the modal run fails with -1 instead of crashing,
 // and a missing icon group leaves the window without an icon.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs the real modal dialog from a test: the steps run inside the dialog's own modal loop, on

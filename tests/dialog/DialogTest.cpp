@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main dialog through its real window: keyboard and mouse events on the controls that the
 // framework created from the embedded template.
 

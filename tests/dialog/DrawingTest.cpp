@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the dialog's controls are drawn, read from the pixels of the window on the offscreen
 // platform: the group box frames what it frames, and left-text radio buttons keep their text
 // left-aligned with the circle at the right edge.

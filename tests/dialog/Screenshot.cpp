@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the dialog after converting 10.625 from decimal to binary, on Qt's offscreen platform,
 // into the PNG file named by the first argument: the picture in the README. Run by the build
 // target `screenshot`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog tests run on Qt's offscreen platform with a real QApplication.
 
 #include "platform/framework/Backend.h"

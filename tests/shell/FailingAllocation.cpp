@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A preload library for the out-of-memory tests: operator new fails (throws std::bad_alloc) from
 // the N-th call on, N from NUMERELLO_FAIL_FROM; at exit it writes the number of calls to the file
 // NUMERELLO_COUNT_TO names, when set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program built like numerello, with an application class of its own that reports each step
 // of the process's start and end on standard output, for order_test.sh to compare.
 

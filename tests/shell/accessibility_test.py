@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The dialog as a screen reader reads it, through AT-SPI (at-spi2-core and pyatspi).
 
 Run under dbus-run-session: the program runs on an Xvfb display of its own with Qt's

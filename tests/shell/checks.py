@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Counted checks and the closing "N passed, N failed" line, for the Python process tests (the
 counterpart of checks.sh)."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the process tests: counted checks and the closing "N passed, N failed" line.
 failures=0
 checks=0

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs numerello-convert as a process: output, exit status and messages, single and batch, and
 # every way its input or output can fail.
 set -u

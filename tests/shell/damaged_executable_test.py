@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Copies of the built executable with a damaged .rsrc section fail loudly and cleanly.
 
 Each copy gets its resource section replaced with objcopy (the same size, so the section's

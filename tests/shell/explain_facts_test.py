@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Every fact of numerello-convert --json, checked against an independent computation in exact
 rational arithmetic (Python's fractions and its own shortest float text) over random requests:
 the value in each form, the IEEE 754 fields, exactness and the difference rounded half to even

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts down, checked by the desktop's own validators, and the Debian
 # package that CPack makes of it.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Where no display can be opened the program says so in one line and exits non-zero, instead of
 # the toolkit's abort: with no display named at all, and with one that does not answer.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The order of a framework program's start and end, as its reporting application tells it, and
 # the exit code that the framework's entry answers.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # numerello-convert when memory runs out: with every allocation from the N-th on failing (a
 # preload library), for each N up to past the last allocation of each mode, the program ends
 # with status 3 and the one line "numerello-convert: out of memory", or as it would have without

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The executable's .rsrc section holds exactly the compiled resource file of the build.
 set -u
 . "$(dirname "$0")/checks.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The resources in the built executable, as llvm-readobj lists them.
 
 The .rsrc section is extracted with objcopy, turned into a COFF object by llvm-cvtres and listed

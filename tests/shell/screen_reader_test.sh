@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a blind user hears: Debian's Orca, headless (speech-dispatcher with its dummy output; every
 # utterance lands in Orca's debug file), on the dialog driven with the keyboard alone. On opening,
 # the dialog's group caption and contact line; after Converti, the result once and in full, with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The dialog on a Wayland compositor with no X server (Debian's weston, headless): the client asks
 # for its title, its fixed size and its app id, and draws its first frame; with WAYLAND_DISPLAY
 # naming no compositor, one line says so.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The dialog under a real window manager (Debian's openbox on Xvfb): centred frame and all once
 # the manager has framed it, and the hints of a fixed-size dialog without minimise or maximise
 # box.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed executable on a real X server (Xvfb): one centred window titled "Numerello" with
 # its icon, a conversion by mouse and keyboard through xdotool, the output read back through the
 # clipboard, Escape and Enter ending the process with status 0, arguments changing nothing, and

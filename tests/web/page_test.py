@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The dialog in a web page, in headless Chromium: geometry against the resource script in dialog
 units, conversions through the controls, the keyboard, the end of the program and a new start,
 and what the accessibility tree shows. Serves the site from a local server of its own.
