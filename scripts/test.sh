@@ -11,6 +11,8 @@ if [ "${1:-}" = --no-deps ]; then
     shift
 fi
 scripts/deps.sh test
+# Every tool is installed now: a process test that finds one missing fails instead of skipping.
+export NUMERELLO_REQUIRE_TOOLS=1
 jobs=$(nproc)
 fuzz_seconds=${NUMERELLO_FUZZ_SECONDS:-60}
 

@@ -13,10 +13,11 @@ from pathlib import Path
 import tempfile
 import time
 
-import pyatspi
-
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from checks import check, summary  # noqa: E402
+from checks import check, need, summary  # noqa: E402
+
+need("Xvfb", modules=["pyatspi"])
+import pyatspi  # noqa: E402
 
 
 def wait_for(find, seconds=20):

@@ -23,3 +23,18 @@ private_session() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 stop_at_exit() { background="$background $*"; }
+
+# need TOOL...: a process test whose tools are missing is skipped (status 77, which ctest counts
+# as skipped), so that a distribution can run the suite with what it has; with
+# NUMERELLO_REQUIRE_TOOLS=1 (the README's test command, which installs every tool) it fails.
+need() {
+    local missing=() tool
+    for tool; do command -v "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
+    [ ${#missing[@]} = 0 ] && return 0
+    if [ "${NUMERELLO_REQUIRE_TOOLS:-0}" = 1 ]; then
+        echo "FAIL: missing ${missing[*]}"
+        exit 1
+    fi
+    echo "SKIP: missing ${missing[*]}"
+    exit 77
+}

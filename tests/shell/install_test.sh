@@ -6,6 +6,7 @@ set -u
 build=$1
 compiler=${2:-GNU}
 . "$(dirname "$0")/checks.sh"
+need cpack dpkg-deb dpkg-shlibdeps lintian hardening-check desktop-file-validate appstreamcli file readelf
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 id=it.numerello.Numerello

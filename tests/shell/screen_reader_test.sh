@@ -7,6 +7,7 @@
 set -u
 . "$(dirname "$0")/checks.sh"
 numerello=$1
+need Xvfb xdotool orca speech-dispatcher /usr/libexec/at-spi-bus-launcher
 private_session
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export HOME=$work/home

@@ -5,6 +5,7 @@
 # naming no compositor, one line says so.
 set -u
 . "$(dirname "$0")/checks.sh"
+need weston
 numerello=$1
 private_session
 unset DISPLAY QT_QPA_PLATFORM

@@ -5,6 +5,7 @@
 # box.
 set -u
 . "$(dirname "$0")/checks.sh"
+need Xvfb openbox xdotool xprop xwininfo
 numerello=$1
 private_session
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

@@ -7,6 +7,7 @@
 set -u
 build=$1
 . "$(dirname "$0")/checks.sh"
+need Xvfb xdotool xprop xclip
 
 work=$(mktemp -d)
 cleanup() {
