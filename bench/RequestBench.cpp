@@ -49,7 +49,7 @@ void ExplainLong(benchmark::State& state, int from, char digit) {
         benchmark::DoNotOptimize(
             cli::ExplainRequest(fields, {numeral, "", "", from, CConversion::ToBin}, true));
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * length));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(length));
 }
 
 const int registered = [] {
