@@ -24,6 +24,8 @@ check "desktop-file-validate '$work/prefix/share/applications/$id.desktop'" "des
 check "grep -qx 'Categories=Utility;Calculator;' '$work/prefix/share/applications/$id.desktop'" "categories"
 check "appstreamcli validate --no-net '$work/prefix/share/metainfo/$id.metainfo.xml' >/dev/null" "appstreamcli validate"
 check "[ \"\$('$work/prefix/bin/numerello-convert' hex dec FF.8)\" = 255.500000 ]" "installed numerello-convert"
+check "[ ! -e '$work/prefix/share/lintian' ] && [ ! -e '$work/prefix/share/doc/numerello/changelog.Debian.gz' ]" \
+      "a plain install put Debian's packaging files down"
 # No RUNPATH or RPATH in any program, built or installed: an empty entry would be the current
 # directory, from which a library named like one of the system's would be loaded.
 for program in "$work/prefix/bin/numerello" "$work/prefix/bin/numerello-convert" \
@@ -45,6 +47,10 @@ if [ -n "$deb" ]; then
     recommends=$(dpkg-deb -f "$deb" Recommends)
     check '[[ "$recommends" == *qt6-wayland* && "$recommends" == *fonts-dejavu-core* ]]' "Recommends: $recommends"
     check "dpkg-deb -c '$deb' | grep -q './usr/share/applications/$id.desktop'" "package contents"
+    # Debian's own files are the package's alone: not in a plain install into another prefix.
+    check "dpkg-deb -c '$deb' | grep -q './usr/share/lintian/overrides/numerello' &&
+           dpkg-deb -c '$deb' | grep -q './usr/share/doc/numerello/changelog.Debian.gz'" \
+          "the package lacks its lintian override or changelog"
     check "[ \"\$(dpkg-deb -f '$deb' Version)\" = 1.0.0.1-1 ]" "package version"
     # Lintian as a distribution runs it: no error and no warning.
     lintian_out=$(lintian "$deb" 2>&1)
