@@ -73,5 +73,5 @@ scripts/cross_test.sh i686 armhf s390x | grep -v '^\['
 
 echo "== release tests"
 set +e
-ctest --preset default -j "$jobs" 2>&1 | grep -v -e '^Total Test time' -e '^$'
+ctest --preset default -j "$jobs" --no-label-summary 2>&1 | grep -v -e '^Total Test time' -e '^$'
 exit "${PIPESTATUS[0]}"
