@@ -12,6 +12,27 @@
 
 namespace {
 
+// A widget with a text interface of its own, read as plain text.
+class TextWidgetAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // One run without attributes over the whole text. A screen reader reads the text run by
+    // run: an empty run at the offset asked for (Qt's own answer) makes Orca drop the last
+    // character of the line it speaks.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+};
+
 // The carrier of an announcement: an empty widget without size, put inside the control that has
 // the focus, whose accessible text is the announcement.
 class Announcer : public QWidget {
@@ -32,21 +53,15 @@ public:
 // child's selection (and nothing else it can be told: Qt 6.4 sends the changed object instead of
 // the new name or description with a property change, which Orca cannot present). So the
 // announcer is a status text that inserts the announcement with all of it selected.
-class AnnouncerAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class AnnouncerAccessible : public TextWidgetAccessible {
 public:
     explicit AnnouncerAccessible(Announcer* announcer)
-        : QAccessibleWidget(announcer, QAccessible::StatusBar), m_announcer(announcer) {}
+        : TextWidgetAccessible(announcer, QAccessible::StatusBar), m_announcer(announcer) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name || kind == QAccessible::Value)
             return m_announcer->m_text;
         return QAccessibleWidget::text(kind);
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
     }
 
     void selection(int index, int* start, int* end) const override {
@@ -66,11 +81,6 @@ public:
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
 
 private:
     Announcer* m_announcer;
@@ -134,13 +144,13 @@ private:
 
 // A read-only edit box: Qt reports its line edits as editable even when they are read-only.
 // This one is text that can be read, selected and copied, but not edited.
-class ReadOnlyEditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class ReadOnlyEditAccessible : public TextWidgetAccessible {
 public:
     explicit ReadOnlyEditAccessible(QLineEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText), m_edit(edit) {}
+        : TextWidgetAccessible(edit, QAccessible::EditableText), m_edit(edit) {}
 
     QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = TextWidgetAccessible::state();
         state.readOnly = true;
         state.editable = false;
         state.focusable = true;
@@ -152,12 +162,6 @@ public:
         if (kind == QAccessible::Value)
             return m_edit->text();
         return QAccessibleWidget::text(kind);
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
     }
 
     // The text interface, over the line edit.
@@ -185,14 +189,6 @@ public:
         return m_edit->cursorPositionAt(m_edit->mapFromGlobal(point));
     }
     void scrollToSubstring(int start, int) override { m_edit->setCursorPosition(start); }
-    // One run without attributes over the whole text. A screen reader reads the text run by
-    // run: an empty run at the offset asked for (Qt's own answer) makes Orca drop the last
-    // character of the line it speaks.
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
 
 private:
     QLineEdit* m_edit;
