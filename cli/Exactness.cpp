@@ -46,8 +46,10 @@ RoundedDifference Rounded(int sign, std::uint32_t digits, std::int64_t exponent,
 }
 
 // floor(x * log10(2)), give or take one: log10(2) * 2^32 = 1292913986.08, so for |x| < 2^31
-// the product is off by less than 0.06.
+// the product is off by less than 0.06. (x is a binary exponent of a difference: about four
+// times the numeral's length at most, below 2^23 for a 1 MiB line.)
 std::int64_t FloorLog10OfPowerOfTwo(std::int64_t x) {
+    assert(x > -(std::int64_t{1} << 31) && x < (std::int64_t{1} << 31));
     return (x * 1292913986) >> 32; // an arithmetic shift: the floor also for negative x
 }
 
@@ -94,13 +96,15 @@ constexpr std::size_t kKeptBits = 256;
 constexpr std::size_t kLongMagnitude = 4096;
 constexpr std::int64_t kExactScale = 4000;
 
-// The rounding of magnitude * 2^-exponent, known to lie between low * 2^-shiftedExponent and
-// high * 2^-shiftedExponent, or nothing when the bounds round differently.
+// The rounding of a value known to lie between low * 2^-exponent and high * 2^-exponent, or
+// nothing when the bounds round differently. estimate is within one of the decimal exponent, so
+// bounds take at most three tries; equal bounds (the exact path) always decide, as each try
+// moves the exponent toward the one value.
 std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& high,
                                               std::int64_t exponent, std::int64_t estimate,
                                               bool exactScale) {
     std::int64_t k = estimate;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; exactScale || attempt < 4; ++attempt) {
         // N = magnitude * 10^(3 - k) * 2^-exponent; 10^s = 5^s * 2^s.
         const std::int64_t s = 3 - k;
         BigInt xLow = low;
@@ -250,6 +254,11 @@ RoundedDifference BinaryDifference(const NumeralDigits& numeral, unsigned bitsPe
 
 } // namespace
 
+unsigned BitsPerDigit(int base) {
+    assert(base == 2 || base == 8 || base == 16);
+    return base == 2 ? 1 : base == 8 ? 3 : 4;
+}
+
 std::string ToString(const RoundedDifference& difference) {
     if (difference.sign == 0)
         return "0";
@@ -290,7 +299,7 @@ RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, doub
     const NumeralDigits digits = DigitsOf(numeral);
     if (base == 10)
         return DecimalDifference(digits, value);
-    return BinaryDifference(digits, base == 2 ? 1 : base == 8 ? 3 : 4, value);
+    return BinaryDifference(digits, BitsPerDigit(base), value);
 }
 
 std::string ExactDecimal(double value) {

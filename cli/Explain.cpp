@@ -184,7 +184,7 @@ Facts Gather(CConversion& fields, const Request& request) {
     if (facts.sourceBase != 0 && facts.failed)
         facts.failure =
             WhyTheReadFailed(fields.m_strInput, facts.sourceBase, request.numeral, replacements);
-    if (!facts.failed || facts.sourceBase == 0)
+    if (!facts.failed) // (without a source base the value is the last good read's)
         facts.shown = Describe(facts.value);
     if (goodRead) {
         facts.difference =
@@ -194,10 +194,10 @@ Facts Gather(CConversion& fields, const Request& request) {
             point != std::string::npos && facts.shown->exact.size() - point - 1 > 6;
     }
     if (!facts.failed && facts.targetBase != 0 && facts.targetBase != 10) {
-        const unsigned bitsPerDigit = facts.targetBase == 2 ? 1 : facts.targetBase == 8 ? 3 : 4;
         const std::size_t point = facts.output.find('.');
-        facts.fraction = FractionFacts{facts.output.size() - point - 1,
-                                       FullFractionDigits(facts.value, bitsPerDigit)};
+        facts.fraction =
+            FractionFacts{facts.output.size() - point - 1,
+                          FullFractionDigits(facts.value, BitsPerDigit(facts.targetBase))};
     }
     return facts;
 }

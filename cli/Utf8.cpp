@@ -2,12 +2,13 @@
 #include "Utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
+constexpr char kHexDigits[] = "0123456789abcdef";
 
 struct CodeRange {
     std::uint32_t first;
@@ -116,10 +117,9 @@ void AppendCodePoint(std::string& out, std::uint32_t code) {
 namespace {
 
 void AppendHexByte(std::string& out, unsigned char byte) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += "\\x";
-    out.push_back(kHex[byte >> 4]);
-    out.push_back(kHex[byte & 0xF]);
+    out.push_back(kHexDigits[byte >> 4]);
+    out.push_back(kHexDigits[byte & 0xF]);
 }
 
 // Decodes sequence by sequence, recording each replacement when asked to.
@@ -262,10 +262,9 @@ std::string Printable(std::string_view bytes) {
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
     const auto escape = [&out](std::uint32_t unit) { // unit < 0x10000
-        static constexpr char kHex[] = "0123456789abcdef";
         out += "\\u";
         for (int shift = 12; shift >= 0; shift -= 4)
-            out += kHex[(unit >> shift) & 0xF];
+            out += kHexDigits[(unit >> shift) & 0xF];
     };
     std::size_t i = 0;
     while (i < text.size()) {

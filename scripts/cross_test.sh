@@ -44,9 +44,16 @@ for arch in "${arches[@]}"; do
         exit 1
     fi
     grep 'tests passed' "$dir/ctest.log"
-    "$dir/tests/numerello-convert-emulated" --batch <build/cross/lines >"$dir/batch.out" 2>/dev/null || true
-    if [ -x "$reference" ]; then
-        "$reference" --batch <build/cross/lines >build/cross/native.out 2>/dev/null || true
+    # The lines are well formed: both converters must exit 0.
+    if ! "$dir/tests/numerello-convert-emulated" --batch <build/cross/lines >"$dir/batch.out"; then
+        echo "$arch: the batch failed" >&2
+        exit 1
+    fi
+    if [ ! -x "$reference" ]; then
+        echo "$arch: no native converter at $reference, so the batch output was not compared"
+    else
+        "$reference" --batch <build/cross/lines >build/cross/native.out ||
+            { echo "the native converter's batch failed" >&2; exit 1; }
         if ! cmp -s build/cross/native.out "$dir/batch.out"; then
             echo "$arch: the batch output differs from the native converter's:" >&2
             diff build/cross/native.out "$dir/batch.out" | head -n 10 >&2

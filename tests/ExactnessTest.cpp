@@ -118,8 +118,9 @@ TEST(RoundDyadic, FourDigitsHalfToEven) {
     }
 }
 
-// Every four-digit boundary of one decade, met exactly and missed by one unit below and above,
-// with magnitudes long enough to take the bounded path: the bounds never decide wrongly.
+// Four-digit boundaries across a decade (every 37th), met exactly and missed by one unit below
+// and above, with magnitudes long enough to take the bounded path: the bounds never decide
+// wrongly, and where they cannot decide the exact path does.
 TEST(RoundDyadic, LongMagnitudesAtEveryBoundary) {
     for (std::uint32_t m = 1000; m < 10000; m += 37) {
         // m + 1/2 as (2m + 1) * 2^5000 * 2^-5001, a tie; and one unit of 2^-5001 below and
@@ -133,9 +134,9 @@ TEST(RoundDyadic, LongMagnitudesAtEveryBoundary) {
         const RoundedDifference atTie = cli::RoundDyadic(tie, 5001);
         const RoundedDifference belowTie = cli::RoundDyadic(below, 5001);
         const RoundedDifference aboveTie = cli::RoundDyadic(above, 5001);
-        EXPECT_EQ(atTie.digits % 2, 0U) << m;                           // to even
-        EXPECT_EQ(belowTie.digits, m == 9999 ? 9999 : m) << m;          // just below: down
-        EXPECT_EQ(aboveTie.digits, m + 1 == 10000 ? 1000 : m + 1) << m; // just above: up
+        EXPECT_EQ(atTie.digits % 2, 0U) << m;   // to even
+        EXPECT_EQ(belowTie.digits, m) << m;     // just below: down
+        EXPECT_EQ(aboveTie.digits, m + 1) << m; // just above: up
     }
 }
 

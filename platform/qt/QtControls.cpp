@@ -29,9 +29,10 @@ QString SingleLineEdit::FirstLine(const QString& text) {
 namespace {
 
 // The outline of an edit box or a radio circle: halfway between the palette's text and
-// background colours, which keeps at least 3:1 contrast against the background in a light and in
-// a dark palette alike (the style's own outline, a shade of the background, falls to about 1.1:1
-// on a dark one).
+// background colours. Where those two contrast strongly, as in the usual light and dark
+// palettes, the midpoint keeps 3:1 against the background (tests/dialog/DrawingTest.cpp checks
+// Qt's default and a dark palette); the style's own outline, a shade of the background, gives
+// about 2:1 on the light one and 1.1:1 on the dark one.
 QColor Outline(const QPalette& palette) {
     const QColor text = palette.color(QPalette::WindowText);
     const QColor background = palette.color(QPalette::Window);

@@ -22,27 +22,26 @@ mode() {
     local calls
     calls=$(cat "$work/count")
     check '[ "$calls" -gt 0 ]' "$name: the preload library counted no allocation"
-    local bad=0 n
+    local problem="" n status size
     for n in $(seq 1 $((calls + 2))); do
         NUMERELLO_FAIL_FROM=$n LD_PRELOAD=$shim "$bin" "$@" <"$work/lines" >"$work/out" 2>"$work/err"
-        local status=$?
+        status=$?
+        size=$(stat -c %s "$work/out")
         if [ "$status" = 3 ]; then
-            [ "$(cat "$work/err")" = "numerello-convert: out of memory" ] || [ "$(tail -n 1 "$work/err")" = "numerello-convert: out of memory" ] ||
-                { fail "$name, N=$n: stderr $(head -c 200 "$work/err")"; bad=1; }
-            # What was written is whole lines from the start of the full output.
-            local size
-            size=$(stat -c %s "$work/out")
-            if [ "$size" -gt 0 ] && { ! cmp -s -n "$size" "$work/out" "$work/full" || [ "$(tail -c 1 "$work/out" | od -An -c | tr -d ' ')" != '\n' ]; }; then
-                fail "$name, N=$n: the output is not the start of the full output in whole lines"
-                bad=1
+            # The message last (a batch may have reported a malformed line before it), and
+            # what was written whole lines from the start of the full output.
+            if [ "$(tail -n 1 "$work/err")" != "numerello-convert: out of memory" ]; then
+                problem="N=$n: stderr $(head -c 200 "$work/err")"
+            elif [ "$size" -gt 0 ] && { ! cmp -s -n "$size" "$work/out" "$work/full" ||
+                                         [ "$(tail -c 1 "$work/out" | od -An -c | tr -d ' ')" != '\n' ]; }; then
+                problem="N=$n: the output is not the start of the full output in whole lines"
             fi
         elif [ "$status" != "$full_status" ] || ! cmp -s "$work/out" "$work/full"; then
-            fail "$name, N=$n: status $status (without failures $full_status), stderr $(head -c 200 "$work/err")"
-            bad=1
+            problem="N=$n: status $status (without failures $full_status), stderr $(head -c 200 "$work/err")"
         fi
-        [ "$bad" = 1 ] && break
+        [ -n "$problem" ] && break
     done
-    check '[ "$bad" = 0 ]' "$name: every N from 1 to $((calls + 2)) ends as it should"
+    check '[ -z "$problem" ]' "$name: $problem"
 }
 
 mode "single request" dec bin 10.625

@@ -57,7 +57,9 @@ press() {
     before=$(said | grep -cxF -- "$2")
     sleep 0.5 # Orca has presented what came before
     xdotool key "$1"
-    wait_for $((before + 1)) "$2" || fail "after $1, Orca did not say '$2'; last: $(said | tail -n 3 | tr '\n' '|')"
+    local heard=yes
+    wait_for $((before + 1)) "$2" || heard=no
+    check '[ "$heard" = yes ]' "after $1, Orca did not say '$2'; last: $(said | tail -n 3 | tr '\n' '|')"
 }
 
 check 'wait_for 1 "Screen reader on."' "Orca did not start: $(tail -n 5 "$work/orca.log" 2>/dev/null)"
