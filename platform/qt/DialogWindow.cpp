@@ -2,6 +2,7 @@
 #include "DialogWindow.h"
 
 #include "Accessibility.h"
+#include "CaptionBar.h"
 #include "ControlFactory.h"
 #include "Handles.h"
 #include "Icons.h"
@@ -33,7 +34,16 @@ DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialog)
     setWindowTitle(ToQString(dialog.caption));
     setFont(DialogFont(dialog.typeface, dialog.pointSize));
     m_units = DialogUnits::ForFont(font());
-    setFixedSize(m_units.ToPixels(0, 0, dialog.cx, dialog.cy).size());
+    const QSize client = m_units.ToPixels(0, 0, dialog.cx, dialog.cy).size();
+    if (DialogsDrawTheirCaption()) {
+        std::function<void()> onOk;
+        if (dialog.extendedStyle & WS_EX_CAPTIONOKBTN)
+            onOk = [this] { SendCommand(IDOK, BN_CLICKED, nullptr); };
+        m_caption = new CaptionBar(this, windowTitle(), std::move(onOk));
+        m_caption->setGeometry(0, 0, client.width(), m_caption->height());
+        m_clientTop = m_caption->height();
+    }
+    setFixedSize(client.width(), client.height() + m_clientTop);
     installEventFilter(this);
 }
 
@@ -43,7 +53,8 @@ bool DialogWindow::Build(const DialogTemplate& dialog) {
         QWidget* widget = CreateControl(item, *this);
         if (widget == nullptr)
             return false;
-        widget->setGeometry(m_units.ToPixels(item.x, item.y, item.cx, item.cy));
+        widget->setGeometry(
+            m_units.ToPixels(item.x, item.y, item.cx, item.cy).translated(0, m_clientTop));
         widget->setVisible((item.style & WS_VISIBLE) != 0);
         widget->setEnabled((item.style & WS_DISABLED) == 0);
         widget->installEventFilter(this);
@@ -173,6 +184,12 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
         (watched == this || IndexOf(qobject_cast<QWidget*>(watched)) >= 0))
         return HandleKey(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+void DialogWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowTitleChange && m_caption != nullptr)
+        m_caption->SetTitle(windowTitle());
+    QWidget::changeEvent(event);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CWnd;
+class CaptionBar;
 class QButtonGroup;
 class QEventLoop;
 class QKeyEvent;
@@ -44,6 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -58,6 +60,8 @@ private:
     CWnd& m_owner;
     std::uint32_t m_style;
     DialogUnits m_units;
+    CaptionBar* m_caption = nullptr; // only where the dialog draws its own caption
+    int m_clientTop = 0;             // the caption's height, or 0
     std::vector<DialogItemTemplate> m_items;
     std::vector<QWidget*> m_controls;                   // in template order, as m_items
     std::map<std::size_t, QButtonGroup*> m_radioGroups; // by the index of the group's first control

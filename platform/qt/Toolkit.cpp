@@ -5,6 +5,8 @@
 
 #include "platform/framework/Backend.h"
 
+#include "CaptionBar.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QStringList>
@@ -118,6 +120,7 @@ bool InitializeToolkit(const ToolkitIdentity& identity) {
         std::fprintf(stderr, "%s\n", qPrintable(message));
     QApplication::setApplicationName(QString::fromStdString(g_programName));
     ApplyIdentity(identity);
+    DecideCaptions();
     return true;
 }
 
