@@ -31,7 +31,7 @@ void CheckTemplate(std::span<const std::uint8_t> bytes) {
         return;
     if (dialog->cx <= 0 || dialog->cx > 4096 || dialog->cy <= 0 || dialog->cy > 4096)
         std::abort();
-    if ((dialog->style & DialogTemplate::kSetFont) &&
+    if ((dialog->style & DS_SETFONT) &&
         (dialog->pointSize < 1 || dialog->pointSize > DialogTemplate::kMaxPointSize))
         std::abort();
     // Each item takes at least 18 bytes of the template.

@@ -193,6 +193,21 @@ std::vector<std::string> PixelMap(const char* name) {
     return rows;
 }
 
+// Both backends draw a template's font through these two: "System" in any case is DejaVu Sans.
+TEST(DialogTemplate, FaceAndPointSizeOfTheFont) {
+    const std::pair<const char16_t*, const char16_t*> faces[] = {
+        {u"System", u"DejaVu Sans"}, {u"system", u"DejaVu Sans"}, {u"SYSTEM", u"DejaVu Sans"},
+        {u"", u"DejaVu Sans"},       {u"Systemic", u"Systemic"},  {u"Courier", u"Courier"},
+    };
+    for (const auto& [typeface, face] : faces)
+        EXPECT_EQ(DialogFace(Text(typeface)), face)
+            << "typeface of " << Text(typeface).Length() << " characters";
+    DialogTemplate dialog;
+    EXPECT_EQ(DialogPointSize(dialog), 8);
+    dialog.pointSize = 10;
+    EXPECT_EQ(DialogPointSize(dialog), 10);
+}
+
 TEST(IconImage, DecodesBothImagesOfTheIconGroupWithTheirMasks) {
     const ResourceFile file(EmbeddedResourceBytes());
     const auto images = LoadIconGroup(file, IDR_MAINFRAME);

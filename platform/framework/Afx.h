@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The framework's basic types, messages and style bits, with the values of the dialog template
-// format. No toolkit type appears here: windows and icons are opaque handles.
+// The framework's basic types and messages, and the style bits of the dialog template format. No
+// toolkit type appears here: windows and icons are opaque handles.
+
+// The template's style bits (WS_, DS_, ES_, BS_, SS_), shared with the resource script.
+#include "platform/resources/WindowStyles.h"
 
 #include <cstdint>
 
@@ -45,31 +48,3 @@ constexpr UINT LowWord(WPARAM value) {
 constexpr UINT HighWord(WPARAM value) {
     return static_cast<UINT>((value >> 16) & 0xFFFF);
 }
-
-// Extended window style: the caption has an OK button.
-constexpr std::uint32_t WS_EX_CAPTIONOKBTN = 0x80000000;
-
-// Window styles.
-constexpr std::uint32_t WS_VISIBLE = 0x10000000;
-constexpr std::uint32_t WS_DISABLED = 0x08000000;
-constexpr std::uint32_t WS_BORDER = 0x00800000;
-constexpr std::uint32_t WS_GROUP = 0x00020000;
-constexpr std::uint32_t WS_TABSTOP = 0x00010000;
-constexpr std::uint32_t DS_SETFOREGROUND = 0x0200;
-
-// Control styles.
-constexpr std::uint32_t ES_AUTOHSCROLL = 0x0080;
-constexpr std::uint32_t ES_READONLY = 0x0800;
-constexpr std::uint32_t BS_TYPEMASK = 0x000F;
-constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
-constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x1;
-constexpr std::uint32_t BS_CHECKBOX = 0x2;
-constexpr std::uint32_t BS_AUTOCHECKBOX = 0x3;
-constexpr std::uint32_t BS_RADIOBUTTON = 0x4;
-constexpr std::uint32_t BS_GROUPBOX = 0x7;
-constexpr std::uint32_t BS_AUTORADIOBUTTON = 0x9;
-constexpr std::uint32_t BS_LEFTTEXT = 0x0020;
-constexpr std::uint32_t SS_TYPEMASK = 0x001F;
-constexpr std::uint32_t SS_LEFT = 0x0;
-constexpr std::uint32_t SS_CENTER = 0x1;
-constexpr std::uint32_t SS_RIGHT = 0x2;

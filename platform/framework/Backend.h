@@ -3,7 +3,9 @@
 
 // What the framework needs of a window toolkit: a dialog window with its controls made from a
 // template, its modal loop, and a few operations on the controls. The Qt backend (platform/qt)
-// and the web backend (platform/web) implement it; nothing here names a toolkit type.
+// and the web backend (platform/web) implement it; nothing here names a toolkit type. The seam
+// has one direction: the framework calls the backend, and the backend reaches back only through
+// the CommandSink it is handed, so a backend builds and runs without the framework.
 
 #include "Afx.h"
 #include "platform/resources/DialogTemplate.h"
@@ -12,9 +14,17 @@
 
 #include <vector>
 
-class CWnd;
-
 namespace backend {
+
+// Where a dialog window sends its commands (button clicks, the OK and cancel commands): the
+// framework's window implements it. from is the control that gave the command, or null.
+class CommandSink {
+public:
+    virtual void OnBackendCommand(UINT id, UINT code, HWND from) = 0;
+
+protected:
+    ~CommandSink() = default;
+};
 
 // What the toolkit is told of the program; the application's own words reach the backend only
 // through here and through the operations below.
@@ -36,7 +46,7 @@ void ShutdownToolkit();
 // Creates the dialog window and its controls, in template order, hidden, above the parent
 // window when there is one. Commands from the window (button clicks, the OK and cancel
 // commands) are sent to owner. Null when a control's class is unknown.
-HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog, HWND parent);
+HWND CreateDialogWindow(CommandSink& owner, const DialogTemplate& dialog, HWND parent);
 void DestroyDialogWindow(HWND dialog);
 // The controls of the dialog, in template order.
 std::vector<HWND> DialogControls(HWND dialog);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Wnd.h"
 
-#include "Backend.h"
-
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
@@ -21,6 +19,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return 0;
     }
+}
+
+void CWnd::OnBackendCommand(UINT id, UINT code, HWND from) {
+    SendMessage(WM_COMMAND, MakeWParam(id, code), reinterpret_cast<LPARAM>(from));
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {

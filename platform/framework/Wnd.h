@@ -4,9 +4,10 @@
 // A window of the framework: a command target with a window handle, message sending and
 // centring. CDialog builds the one kind of window that the program has.
 
+#include "Backend.h"
 #include "CmdTarget.h"
 
-class CWnd : public CCmdTarget {
+class CWnd : public CCmdTarget, public backend::CommandSink {
 public:
     HWND m_hWnd = nullptr;
 
@@ -16,6 +17,9 @@ public:
 
     // Centres the window on its reference; the null reference is the desktop.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
+
+    // A command from the window's backend, delivered as the command message.
+    void OnBackendCommand(UINT id, UINT code, HWND from) override;
 
     DECLARE_MESSAGE_MAP()
 

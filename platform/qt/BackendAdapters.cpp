@@ -18,7 +18,7 @@
 
 namespace backend {
 
-HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog, HWND parent) {
+HWND CreateDialogWindow(CommandSink& owner, const DialogTemplate& dialog, HWND parent) {
     if (QApplication::instance() == nullptr)
         return nullptr;
     auto window = std::make_unique<DialogWindow>(owner, dialog);

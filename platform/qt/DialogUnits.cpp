@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DialogUnits.h"
 
-#include "QtText.h"
 #include "platform/text/Numbers.h"
 
 #include <QFontMetrics>
@@ -17,12 +16,10 @@ QRect DialogUnits::ToPixels(int x, int y, int cx, int cy) const {
     return {MulDiv(x, baseX, 4), MulDiv(y, baseY, 8), MulDiv(cx, baseX, 4), MulDiv(cy, baseY, 8)};
 }
 
-QFont DialogFont(const Text& typeface, int pointSize) {
-    const QString face = ToQString(typeface);
-    QFont font(face.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0 || face.isEmpty()
-                   ? QStringLiteral("DejaVu Sans")
-                   : face);
+QFont DialogFont(const DialogTemplate& dialog) {
+    const std::u16string face = DialogFace(dialog.typeface);
+    QFont font(QString::fromUtf16(face.data(), static_cast<qsizetype>(face.size())));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(pointSize > 0 ? pointSize : 8);
+    font.setPointSize(DialogPointSize(dialog));
     return font;
 }

@@ -4,7 +4,7 @@
 // Dialog units on Qt: the base units of a dialog font, the conversion of template rectangles to
 // pixels, and the font that stands for a template's typeface. Needs a font, not a window.
 
-#include "platform/text/Text.h"
+#include "platform/resources/DialogTemplate.h"
 
 #include <QFont>
 #include <QRect>
@@ -19,6 +19,5 @@ struct DialogUnits {
     QRect ToPixels(int x, int y, int cx, int cy) const;
 };
 
-// The font that stands for a template's typeface and point size: "System" (and no face) is
-// shown in DejaVu Sans.
-QFont DialogFont(const Text& typeface, int pointSize);
+// The font that stands for a template's typeface and point size (DialogFace, DialogPointSize).
+QFont DialogFont(const DialogTemplate& dialog);

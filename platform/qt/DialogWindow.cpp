@@ -8,7 +8,6 @@
 #include "Icons.h"
 #include "QtControls.h"
 #include "QtText.h"
-#include "platform/framework/Wnd.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -25,14 +24,14 @@
 
 #include <algorithm>
 
-DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialog)
+DialogWindow::DialogWindow(backend::CommandSink& owner, const DialogTemplate& dialog)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            ((dialog.extendedStyle & WS_EX_CAPTIONOKBTN) ? Qt::WindowCloseButtonHint
                                                                         : Qt::WindowType(0))),
       m_owner(owner), m_style(dialog.style) {
     InstallDialogAccessibility();
     setWindowTitle(ToQString(dialog.caption));
-    setFont(DialogFont(dialog.typeface, dialog.pointSize));
+    setFont(DialogFont(dialog));
     m_units = DialogUnits::ForFont(font());
     const QSize client = m_units.ToPixels(0, 0, dialog.cx, dialog.cy).size();
     if (DialogsDrawTheirCaption()) {
@@ -200,7 +199,7 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 }
 
 void DialogWindow::SendCommand(UINT id, UINT code, QWidget* from) {
-    m_owner.SendMessage(WM_COMMAND, MakeWParam(id, code), reinterpret_cast<LPARAM>(from));
+    m_owner.OnBackendCommand(id, code, from == nullptr ? nullptr : ToHandle(from));
 }
 
 void DialogWindow::CenterOnScreen() {

@@ -6,7 +6,7 @@
 // stops and radio groups itself, keeps each radio group exclusive, and runs the modal loop.
 
 #include "DialogUnits.h"
-#include "platform/framework/Afx.h"
+#include "platform/framework/Backend.h"
 #include "platform/resources/DialogTemplate.h"
 
 #include <QPointer>
@@ -15,7 +15,6 @@
 #include <map>
 #include <vector>
 
-class CWnd;
 class CaptionBar;
 class QButtonGroup;
 class QEventLoop;
@@ -23,7 +22,7 @@ class QKeyEvent;
 
 class DialogWindow : public QWidget {
 public:
-    DialogWindow(CWnd& owner, const DialogTemplate& dialog);
+    DialogWindow(backend::CommandSink& owner, const DialogTemplate& dialog);
 
     // Creates the controls; false when one has a class that the backend does not know.
     bool Build(const DialogTemplate& dialog);
@@ -57,7 +56,7 @@ private:
     // Centres the window again, frame and all, once a window manager has framed it.
     void CentreOnceFramed();
 
-    CWnd& m_owner;
+    backend::CommandSink& m_owner;
     std::uint32_t m_style;
     DialogUnits m_units;
     CaptionBar* m_caption = nullptr; // only where the dialog draws its own caption

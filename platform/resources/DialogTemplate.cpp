@@ -3,6 +3,9 @@
 
 #include "ByteReader.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 // What a screen can hold, in dialog units: a window or control beyond it is a damaged template
@@ -34,7 +37,7 @@ std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> b
     dialog.menu = ReadResourceName(reader);
     dialog.windowClass = ReadResourceName(reader);
     dialog.caption = Text(reader.String16());
-    if (dialog.style & DialogTemplate::kSetFont) {
+    if (dialog.style & DS_SETFONT) {
         dialog.pointSize = reader.U16();
         dialog.typeface = Text(reader.String16());
         if (dialog.pointSize < 1 || dialog.pointSize > DialogTemplate::kMaxPointSize)
@@ -87,18 +90,33 @@ bool IsClass(const ResourceName& windowClass, std::uint16_t atom) {
 }
 
 bool IsRadioButton(const DialogItemTemplate& item) {
-    const std::uint32_t kind = item.style & 0xF;
-    return IsClass(item.windowClass, ControlClass::kButton) && (kind == 0x4 || kind == 0x9);
+    const std::uint32_t kind = item.style & BS_TYPEMASK;
+    return IsClass(item.windowClass, ControlClass::kButton) &&
+           (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON);
+}
+
+std::u16string DialogFace(const Text& typeface) {
+    const std::u16string_view face = typeface.View();
+    constexpr std::u16string_view kSystem = u"system";
+    const bool system =
+        face.size() == kSystem.size() &&
+        std::equal(face.begin(), face.end(), kSystem.begin(), [](char16_t a, char16_t b) {
+            return (a >= u'A' && a <= u'Z' ? static_cast<char16_t>(a + 32) : a) == b;
+        });
+    return face.empty() || system ? std::u16string(u"DejaVu Sans") : std::u16string(face);
+}
+
+int DialogPointSize(const DialogTemplate& dialog) {
+    return dialog.pointSize > 0 ? dialog.pointSize : 8;
 }
 
 std::pair<std::size_t, std::size_t> GroupAround(std::span<const DialogItemTemplate> items,
                                                 std::size_t index) {
-    constexpr std::uint32_t kGroup = 0x00020000; // the group-start flag
     std::size_t first = index;
-    while (first > 0 && !(items[first].style & kGroup))
+    while (first > 0 && !(items[first].style & WS_GROUP))
         --first;
     std::size_t end = index + 1;
-    while (end < items.size() && !(items[end].style & kGroup))
+    while (end < items.size() && !(items[end].style & WS_GROUP))
         ++end;
     return {first, end};
 }

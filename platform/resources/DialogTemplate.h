@@ -9,6 +9,7 @@
 // outside 0 to 4096, a position beyond ±4096 and a point size outside 1 to 72.
 
 #include "ResourceFile.h"
+#include "WindowStyles.h"
 #include "platform/text/Text.h"
 
 #include <cstdint>
@@ -34,7 +35,6 @@ struct DialogItemTemplate {
 };
 
 struct DialogTemplate {
-    static constexpr std::uint32_t kSetFont = 0x0040;
     static constexpr std::uint16_t kMaxPointSize = 72;
 
     std::uint32_t style = 0;
@@ -49,6 +49,11 @@ struct DialogTemplate {
 };
 
 std::optional<DialogTemplate> ReadDialogTemplate(std::span<const std::uint8_t> bytes);
+
+// The face and point size a template's font is drawn in, on every backend: "System" (in any
+// case) and no face at all are DejaVu Sans; no point size is 8.
+std::u16string DialogFace(const Text& typeface);
+int DialogPointSize(const DialogTemplate& dialog);
 
 // Whether a control of the template is of the predefined button, edit or static class, by
 // atom or by name (any case).

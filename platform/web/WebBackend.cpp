@@ -4,7 +4,6 @@
 // page's half is DomDialog.js. Handles are the page's small integers.
 
 #include "platform/framework/Backend.h"
-#include "platform/framework/Wnd.h"
 #include "platform/text/Numbers.h"
 
 #include <emscripten.h>
@@ -21,9 +20,10 @@ void numerello_dom_set_language(const char* language);
 int numerello_dom_base_units(const char16_t* face, int length, int pointSize);
 int numerello_dom_create_dialog(const char16_t* caption, int length, const char16_t* face,
                                 int faceLength, int pointSize, int width, int height,
-                                int closeButton, int baseX, int baseY);
-int numerello_dom_create_control(int dialog, int kind, std::uint32_t style, int id, int x, int y,
-                                 int width, int height, const char16_t* text, int length,
+                                int closeButton, int baseX, int baseY, int okCommand,
+                                int cancelCommand);
+int numerello_dom_create_control(int dialog, const char* kind, const char* facts, int id, int x,
+                                 int y, int width, int height, const char16_t* text, int length,
                                  int groupFirst, int groupEnd, int order, int count);
 void numerello_dom_destroy(int handle);
 int numerello_dom_run_modal(int dialog);
@@ -52,7 +52,7 @@ int Length(std::u16string_view text) {
 }
 
 struct DialogRecord {
-    CWnd* owner = nullptr;
+    backend::CommandSink* owner = nullptr;
     std::vector<HWND> controls;
     bool ended = false;
     INT_PTR result = -1;
@@ -68,26 +68,53 @@ std::vector<IconBitmap>& Icons() {
     return icons;
 }
 
-// The control kinds of DomDialog.js; -1 for a class the backend does not know.
-int KindOf(const DialogItemTemplate& item) {
+// What the page makes of a control: the element kind DomDialog.js builds ("edit", "static",
+// "push", "radio", "check", "group"), or null for a class the backend does not know.
+const char* KindOf(const DialogItemTemplate& item) {
     if (IsClass(item.windowClass, ControlClass::kEdit))
-        return 0;
+        return "edit";
     if (IsClass(item.windowClass, ControlClass::kStatic))
-        return 1;
+        return "static";
     if (!IsClass(item.windowClass, ControlClass::kButton))
-        return -1;
+        return nullptr;
     switch (item.style & BS_TYPEMASK) {
     case BS_GROUPBOX:
-        return 5;
+        return "group";
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
-        return 3;
+        return "radio";
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
-        return 4;
+        return "check";
     default:
-        return 2;
+        return "push";
     }
+}
+
+// The control's style bits as the words the page reads: the page never sees a bit.
+std::string FactsOf(const DialogItemTemplate& item) {
+    std::string facts;
+    const auto add = [&facts](bool holds, const char* word) {
+        if (holds)
+            facts.append(facts.empty() ? "" : " ").append(word);
+    };
+    const std::uint32_t style = item.style;
+    const std::uint32_t buttonKind = style & BS_TYPEMASK;
+    add((style & WS_VISIBLE) != 0, "visible");
+    add((style & WS_DISABLED) != 0, "disabled");
+    add((style & WS_TABSTOP) != 0, "tabstop");
+    if (IsClass(item.windowClass, ControlClass::kEdit)) {
+        add((style & ES_READONLY) != 0, "readonly");
+        add((style & WS_BORDER) != 0, "border");
+    } else if (IsClass(item.windowClass, ControlClass::kStatic)) {
+        const std::uint32_t kind = style & SS_TYPEMASK;
+        add(kind == SS_CENTER, "center");
+        add(kind == SS_RIGHT, "right");
+    } else {
+        add(buttonKind == BS_AUTORADIOBUTTON || buttonKind == BS_AUTOCHECKBOX, "auto");
+        add((style & BS_LEFTTEXT) != 0, "lefttext");
+    }
+    return facts;
 }
 
 } // namespace
@@ -97,9 +124,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void numerello_web_command(int dialog, int id, i
     const auto found = Dialogs().find(dialog);
     if (found == Dialogs().end() || found->second.owner == nullptr)
         return;
-    found->second.owner->SendMessage(WM_COMMAND,
-                                     MakeWParam(static_cast<UINT>(id), static_cast<UINT>(code)),
-                                     static_cast<LPARAM>(from));
+    found->second.owner->OnBackendCommand(static_cast<UINT>(id), static_cast<UINT>(code),
+                                          ToHandle(from));
 }
 
 namespace backend {
@@ -118,12 +144,9 @@ void ShutdownToolkit() {
     Dialogs().clear();
 }
 
-HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog, HWND) {
-    // "System" (and no face) is shown in DejaVu Sans, as on the desktop.
-    const std::u16string_view typeface = dialog.typeface.View();
-    const std::u16string face =
-        typeface.empty() || typeface == u"System" ? u"DejaVu Sans" : std::u16string(typeface);
-    const int pointSize = dialog.pointSize > 0 ? dialog.pointSize : 8;
+HWND CreateDialogWindow(CommandSink& owner, const DialogTemplate& dialog, HWND) {
+    const std::u16string face = DialogFace(dialog.typeface);
+    const int pointSize = DialogPointSize(dialog);
     const int units = numerello_dom_base_units(face.data(), Length(face), pointSize);
     const int baseX = units & 0xFFFF;
     const int baseY = units >> 16;
@@ -132,12 +155,13 @@ HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog, HWND) {
 
     // Every class known before anything is made, so that a failure leaves nothing behind.
     for (const DialogItemTemplate& item : dialog.items)
-        if (KindOf(item) < 0)
+        if (KindOf(item) == nullptr)
             return nullptr;
     const std::u16string_view caption = dialog.caption.View();
     const int handle = numerello_dom_create_dialog(
         caption.data(), Length(caption), face.data(), Length(face), pointSize, toX(dialog.cx),
-        toY(dialog.cy), (dialog.extendedStyle & WS_EX_CAPTIONOKBTN) != 0, baseX, baseY);
+        toY(dialog.cy), (dialog.extendedStyle & WS_EX_CAPTIONOKBTN) != 0, baseX, baseY, IDOK,
+        IDCANCEL);
     DialogRecord& record = Dialogs()[handle];
     record.owner = &owner;
     const int count = static_cast<int>(dialog.items.size());
@@ -147,9 +171,9 @@ HWND CreateDialogWindow(CWnd& owner, const DialogTemplate& dialog, HWND) {
             item.text.ordinal ? std::u16string() : std::u16string(Text(item.text.name).View());
         const auto [first, end] = GroupAround(dialog.items, i);
         const int control = numerello_dom_create_control(
-            handle, KindOf(item), item.style, item.id, toX(item.x), toY(item.y), toX(item.cx),
-            toY(item.cy), text.data(), Length(text), static_cast<int>(first), static_cast<int>(end),
-            static_cast<int>(i), count);
+            handle, KindOf(item), FactsOf(item).c_str(), item.id, toX(item.x), toY(item.y),
+            toX(item.cx), toY(item.cy), text.data(), Length(text), static_cast<int>(first),
+            static_cast<int>(end), static_cast<int>(i), count);
         record.controls.push_back(ToHandle(control));
     }
     return ToHandle(handle);

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// The dialog window and its controls as native HTML elements, placed in pixels that the C++
+// half computes from dialog units. The C++ half names each control's kind ("edit", "static",
+// "push", "radio", "check", "group") and hands its style as words ("visible tabstop readonly
+// ..."): no style bit reaches the page.
+
+mergeInto(LibraryManager.library, {
+  // Base units of a face at a point size, as baseX | baseY << 16: a quarter of the average width
+  // of the 52 letters, rounded, and the line height (ascent plus descent, each rounded up).
+  numerello_dom_base_units__deps: ['$NumerelloDom'],
+  numerello_dom_base_units: function(face, length, pointSize) {
+    var canvas = document.createElement('canvas');
+    var context = canvas.getContext('2d');
+    var pixels = pointSize * 96 / 72;
+    context.font = pixels + 'px "' + NumerelloDom.text(face, length) + '", sans-serif';
+    var metrics = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
+    var alphabet = Math.round(metrics.width);
+    var baseX = Math.floor((Math.floor(alphabet / 26) + 1) / 2);
+    var baseY = Math.ceil(metrics.fontBoundingBoxAscent) + Math.ceil(metrics.fontBoundingBoxDescent);
+    return baseX | (baseY << 16);
+  },
+
+  numerello_dom_create_dialog__deps: ['$NumerelloDom', '$NumerelloKeys', '$NumerelloAccess'],
+  numerello_dom_create_dialog: function(caption, length, face, faceLength, pointSize, width, height,
+                                        closeButton, baseX, baseY, okCommand, cancelCommand) {
+    var title = NumerelloDom.text(caption, length);
+    var frame = document.createElement('div');
+    frame.className = 'numerello-dialog';
+    frame.setAttribute('role', 'dialog');
+    frame.hidden = true;
+    var bar = document.createElement('div');
+    bar.className = 'numerello-caption';
+    bar.id = 'numerello-caption-' + NumerelloDom.windows.length;
+    var heading = document.createElement('span');
+    heading.id = bar.id + '-title';
+    heading.textContent = title;
+    bar.appendChild(heading);
+    var record = {
+      kind: 'dialog', frame: frame, element: frame, controls: [], caption: heading, ended: false,
+      wake: null, pendingFocus: null, okCommand: okCommand, cancelCommand: cancelCommand,
+    };
+    NumerelloAccess.prepareDialog(record, heading);
+    var handle = NumerelloDom.add(record);
+    record.command = function(id, code, from) {
+      if (!record.ended)
+        Module['_numerello_web_command'](handle, id, code, from);
+    };
+    if (closeButton) {
+      // The caption's OK button, as the dialog's caption has it: it gives the OK command.
+      var ok = document.createElement('button');
+      ok.type = 'button';
+      ok.className = 'numerello-caption-ok';
+      ok.textContent = 'OK';
+      ok.tabIndex = -1;
+      ok.addEventListener('click', function() { record.command(okCommand, 0, 0); });
+      bar.appendChild(ok);
+    }
+    var client = document.createElement('div');
+    client.className = 'numerello-client';
+    client.style.width = width + 'px';
+    client.style.height = height + 'px';
+    client.style.font = (pointSize * 96 / 72) + 'px "' + NumerelloDom.text(face, faceLength) +
+                        '", sans-serif';
+    frame.dataset.baseUnits = baseX + 'x' + baseY;
+    frame.appendChild(bar);
+    frame.appendChild(client);
+    frame.appendChild(record.status);
+    record.client = client;
+    frame.addEventListener('keydown', function(event) { NumerelloKeys.keyDown(record, event); }, true);
+    document.title = title;
+    NumerelloDom.host().appendChild(frame);
+    return handle;
+  },
+
+  numerello_dom_create_control__deps: ['$NumerelloDom', '$NumerelloAccess'],
+  numerello_dom_create_control: function(dialogHandle, kindName, factWords, id, x, y, width, height,
+                                         text, length, groupFirst, groupEnd, order, count) {
+    var dialog = NumerelloDom.get(dialogHandle);
+    var kind = UTF8ToString(kindName);
+    var facts = UTF8ToString(factWords).split(' ');
+    var has = function(word) { return facts.indexOf(word) >= 0; };
+    var label = NumerelloDom.text(text, length);
+    var outer, element;
+    var takesFocus = true;
+    switch (kind) {
+    case 'edit':
+      element = outer = document.createElement('input');
+      element.type = 'text';
+      element.value = label;
+      element.readOnly = has('readonly');
+      element.spellcheck = false;
+      element.autocomplete = 'off';
+      if (!has('border'))
+        element.classList.add('numerello-borderless');
+      break;
+    case 'static':
+      element = outer = document.createElement('div');
+      element.className = 'numerello-static';
+      element.textContent = label;
+      element.style.textAlign = has('center') ? 'center' : has('right') ? 'right' : 'left';
+      if (label === '')
+        element.setAttribute('aria-hidden', 'true'); // an empty static says nothing
+      takesFocus = false;
+      break;
+    case 'push':
+      element = outer = document.createElement('button');
+      element.type = 'button';
+      element.textContent = label;
+      break;
+    case 'radio':
+    case 'check':
+      outer = document.createElement('label');
+      outer.className = 'numerello-check' + (has('lefttext') ? ' numerello-left-text' : '');
+      element = document.createElement('input');
+      element.type = kind === 'radio' ? 'radio' : 'checkbox';
+      if (kind === 'radio')
+        element.name = 'numerello-' + dialogHandle + '-group-' + groupFirst;
+      var span = document.createElement('span');
+      span.textContent = label;
+      outer.appendChild(element);
+      outer.appendChild(span);
+      break;
+    default: // 'group'
+      element = outer = document.createElement('div');
+      element.className = 'numerello-group-box';
+      var legend = document.createElement('span');
+      legend.textContent = label;
+      element.appendChild(legend);
+      takesFocus = false;
+      break;
+    }
+    outer.classList.add('numerello-control');
+    outer.style.left = x + 'px';
+    outer.style.top = y + 'px';
+    outer.style.width = width + 'px';
+    outer.style.height = height + 'px';
+    // The first control of the template lies on top.
+    outer.style.zIndex = String(count - order);
+    outer.hidden = !has('visible');
+    if ('disabled' in element)
+      element.disabled = has('disabled');
+    // The dialog walks the tab stops itself.
+    if (takesFocus)
+      element.tabIndex = has('tabstop') ? 0 : -1;
+    var record = {
+      kind: kind, element: element, outer: outer, tabStop: has('tabstop'), id: id,
+      groupFirst: groupFirst, groupEnd: groupEnd, takesFocus: takesFocus, auto: has('auto'),
+      dialog: dialog,
+    };
+    var handle = NumerelloDom.add(record);
+    if (NumerelloDom.isButton(record)) {
+      element.addEventListener('click', function(event) {
+        if (kind === 'radio' && !record.auto) {
+          event.preventDefault(); // a plain radio button is checked by the program
+        }
+        dialog.command(id, 0, handle);
+      });
+    }
+    dialog.client.appendChild(outer);
+    dialog.controls.push(record);
+    if (kind === 'group' || kind === 'static')
+      NumerelloAccess.describeWith(dialog, NumerelloDom.words(record), handle);
+    return handle;
+  },
+
+  numerello_dom_destroy__deps: ['$NumerelloDom'],
+  numerello_dom_destroy: function(handle) {
+    var dialog = NumerelloDom.get(handle);
+    if (dialog === null)
+      return;
+    dialog.frame.remove();
+    dialog.ended = true;
+  },
+});

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The dialog's keyboard in the page: tab stops and radio groups walked in template order, Enter
+// (the focused push button, or OK) and Escape (cancel); edits keep their arrow keys.
+
+mergeInto(LibraryManager.library, {
+  $NumerelloKeys__deps: ['$NumerelloDom'],
+  $NumerelloKeys: {
+    focusable: function(control) {
+      return !control.element.disabled && !control.outer.hidden && control.takesFocus;
+    },
+    // The control as the keyboard enters it: an edit box's text is selected.
+    enter: function(control) {
+      control.element.focus();
+      if (control.kind === 'edit')
+        control.element.select();
+    },
+    moveTab: function(dialog, forward) {
+      var controls = dialog.controls;
+      var count = controls.length;
+      var current = controls.findIndex(function(c) { return c.element === document.activeElement; });
+      for (var step = 1; step <= count; ++step) {
+        var start = current < 0 ? (forward ? -1 : count) : current;
+        var i = (((start + (forward ? step : -step)) % count) + count) % count;
+        if (controls[i].tabStop && NumerelloKeys.focusable(controls[i])) {
+          NumerelloKeys.enter(controls[i]);
+          return;
+        }
+      }
+    },
+    moveInGroup: function(dialog, index, forward) {
+      var controls = dialog.controls;
+      var first = controls[index].groupFirst;
+      var end = controls[index].groupEnd;
+      var size = end - first;
+      for (var step = 1; step < size; ++step) {
+        var offset = forward ? step : size - step;
+        var target = controls[first + (index - first + offset) % size];
+        if (!NumerelloKeys.focusable(target))
+          continue; // the group box and the statics take no focus
+        NumerelloKeys.enter(target);
+        // Landing on an auto radio button checks it, as a click would.
+        if (target.kind === 'radio' && target.auto && !target.element.checked)
+          target.element.click();
+        return;
+      }
+    },
+    keyDown: function(dialog, event) {
+      if (event.altKey || event.ctrlKey || event.metaKey)
+        return;
+      var index = dialog.controls.findIndex(function(c) { return c.element === event.target; });
+      var control = index < 0 ? null : dialog.controls[index];
+      switch (event.key) {
+      case 'Tab':
+        NumerelloKeys.moveTab(dialog, !event.shiftKey);
+        break;
+      case 'Enter':
+        if (control !== null && control.kind === 'push')
+          control.element.click();
+        else
+          dialog.command(dialog.okCommand, 0, 0);
+        break;
+      case 'Escape':
+        dialog.command(dialog.cancelCommand, 0, 0);
+        break;
+      case 'ArrowUp': case 'ArrowLeft': case 'ArrowDown': case 'ArrowRight':
+        if (control === null || !NumerelloDom.isButton(control))
+          return; // edits move their cursor
+        NumerelloKeys.moveInGroup(dialog, index,
+                                  event.key === 'ArrowDown' || event.key === 'ArrowRight');
+        break;
+      default:
+        return;
+      }
+      event.preventDefault();
+      event.stopPropagation();
+    },
+  },
+});

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The dialog's modal run in the page: the program is suspended (Asyncify) from the moment the
+// dialog is shown until the command that ends it has returned.
+
+mergeInto(LibraryManager.library, {
+  numerello_dom_run_modal__deps: ['$NumerelloDom'],
+  numerello_dom_run_modal: function(handle) {
+    var dialog = NumerelloDom.get(handle);
+    return Asyncify.handleSleep(function(wakeUp) {
+      dialog.frame.hidden = false;
+      var focus = dialog.pendingFocus;
+      if (focus !== null)
+        focus.element.focus();
+      dialog.frame.dispatchEvent(new CustomEvent('numerello-shown', {bubbles: true}));
+      dialog.wake = wakeUp;
+    });
+  },
+
+  numerello_dom_end_modal__deps: ['$NumerelloDom'],
+  numerello_dom_end_modal: function(handle, result) {
+    var dialog = NumerelloDom.get(handle);
+    dialog.ended = true;
+    var wake = dialog.wake;
+    dialog.wake = null;
+    if (wake !== null) {
+      dialog.frame.hidden = true;
+      // The program is woken once the command that ended the dialog has returned. It may run
+      // to its end from there: the exit that ends it arrives here, as it should.
+      queueMicrotask(function() {
+        try {
+          wake(result);
+        } catch (e) {
+          if (!(e instanceof ExitStatus))
+            throw e;
+        }
+      });
+    }
+  },
+});

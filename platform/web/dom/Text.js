@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The windows' texts, check marks and focus in the page, read and written by the program.
+
+mergeInto(LibraryManager.library, {
+  numerello_dom_text_length__deps: ['$NumerelloDom'],
+  numerello_dom_text_length: function(handle) {
+    var record = NumerelloDom.get(handle);
+    NumerelloDom.pending = record.kind === 'dialog' ? record.caption.textContent
+                         : record.kind === 'edit' ? record.element.value
+                         : NumerelloDom.words(record).textContent;
+    return NumerelloDom.pending.length;
+  },
+
+  // Copies the text measured by the last numerello_dom_text_length.
+  numerello_dom_copy_text__deps: ['$NumerelloDom'],
+  numerello_dom_copy_text: function(pointer, length) {
+    var text = NumerelloDom.pending;
+    for (var i = 0; i < length && i < text.length; ++i)
+      HEAPU16[(pointer >> 1) + i] = text.charCodeAt(i);
+  },
+
+  numerello_dom_set_text__deps: ['$NumerelloDom', '$NumerelloAccess'],
+  numerello_dom_set_text: function(handle, pointer, length) {
+    var record = NumerelloDom.get(handle);
+    var text = NumerelloDom.text(pointer, length);
+    if (record.kind === 'dialog') {
+      record.caption.textContent = text;
+      document.title = text;
+    } else if (record.kind === 'edit') {
+      record.element.value = text;
+      record.element.setSelectionRange(0, 0); // the start of the text in view
+      record.element.scrollLeft = 0;
+      if (record.element.readOnly && text !== '')
+        NumerelloAccess.announce(record, text);
+    } else {
+      NumerelloDom.words(record).textContent = text;
+    }
+  },
+
+  numerello_dom_is_checked__deps: ['$NumerelloDom'],
+  numerello_dom_is_checked: function(handle) {
+    var record = NumerelloDom.get(handle);
+    return record !== null && record.element.checked ? 1 : 0;
+  },
+
+  numerello_dom_set_checked__deps: ['$NumerelloDom'],
+  numerello_dom_set_checked: function(handle, checked) {
+    var record = NumerelloDom.get(handle);
+    if (record !== null && 'checked' in record.element)
+      record.element.checked = checked !== 0;
+  },
+
+  numerello_dom_set_focus__deps: ['$NumerelloDom'],
+  numerello_dom_set_focus: function(handle) {
+    var record = NumerelloDom.get(handle);
+    if (record === null || record.kind === 'dialog')
+      return;
+    record.dialog.pendingFocus = record;
+    record.element.focus();
+  },
+});
