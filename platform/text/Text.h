@@ -4,17 +4,11 @@
 // A string of 16-bit characters held by value: the string class that every field, literal and
 // control text of the program passes through. It knows nothing of windows or toolkits.
 
+#include "Fixed6.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-// Writes the "%f" form of value to out and answers its length: fixed point, exactly rounded
-// from the binary value (ties to even) to six decimals. Non-finite values give "inf" or "nan",
-// after "-" where the sign bit is set. out must hold kFixed6Room characters, or
-// kShortFixed6Room for a NaN or a magnitude below 2^64.
-constexpr std::size_t kFixed6Room = 330;     // the largest double: 309 digits, the point, six more
-constexpr std::size_t kShortFixed6Room = 28; // "-", 20 digits, the point, six more
-std::size_t WriteFixed6(char16_t* out, double value);
 
 class Text {
 public:

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The "%f" writer's integer path, piece by piece, against plain references: the digit pairs of
+// every value they take, the digit count at every width and power of ten, the portable 94-bit
+// scaling against 128-bit arithmetic, and the whole path against the exact conversion.
+
+#include "platform/text/Fixed6.h"
+#include "platform/text/Fixed6Digits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace fixed6_detail;
+
+std::uint64_t Next(std::uint64_t& state) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+}
+
+// Every value below 10^6 and 10^8, against a decimal counter carried by hand.
+template <int Pairs> void CheckEveryValue() {
+    constexpr std::size_t kDigits = 2 * Pairs;
+    char16_t expected[kDigits];
+    std::fill_n(expected, kDigits, u'0');
+    std::uint64_t end = 1;
+    for (std::size_t i = 0; i < kDigits; ++i)
+        end *= 10;
+    char16_t written[kDigits];
+    for (std::uint64_t value = 0; value < end; ++value) {
+        WriteDigitPairs<Pairs>(value, written);
+        if (!std::equal(written, written + kDigits, expected))
+            FAIL() << Pairs << " pairs of " << value;
+        for (std::size_t i = kDigits; i-- > 0 && ++expected[i] > u'9';)
+            expected[i] = u'0';
+    }
+}
+
+TEST(Fixed6, DigitPairsOfEveryValue) {
+    CheckEveryValue<3>();
+    CheckEveryValue<4>();
+}
+
+std::size_t PlainDigitCount(std::uint64_t value) {
+    std::size_t count = 1;
+    for (; value >= 10; value /= 10)
+        ++count;
+    return count;
+}
+
+TEST(Fixed6, DecimalDigitCountAtEveryWidthAndPowerOfTen) {
+    std::vector<std::uint64_t> values = {0, ~std::uint64_t{0}};
+    for (int bits = 1; bits < 64; ++bits)
+        values.insert(values.end(), {std::uint64_t{1} << bits, (std::uint64_t{1} << bits) - 1});
+    for (std::uint64_t power = 10; power != 0 && power <= ~std::uint64_t{0} / 10; power *= 10)
+        values.insert(values.end(), {power - 1, power, power + 1});
+    values.insert(values.end(), {10000000000000000000ULL - 1, 10000000000000000000ULL});
+    for (const std::uint64_t value : values)
+        EXPECT_EQ(DecimalDigitCount(value), PlainDigitCount(value)) << value;
+}
+
+TEST(Fixed6, PortableScalingAgreesWithWideArithmetic) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 Wide;
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    for (int shift = 45; shift <= 74; ++shift) {
+        for (int i = 0; i < 2000; ++i) {
+            std::uint64_t fraction = Next(state);
+            if (shift < 64)
+                fraction &= (std::uint64_t{1} << shift) - 1;
+            // The rest exactly at half: 2^(shift - 7) * 10^6 = 2^(shift - 1) * 15625.
+            if (i == 0 && shift <= 70)
+                fraction = std::uint64_t{1} << (shift - 7);
+            const ScaledDecimals portable = ScaleFractionPortable(fraction, shift);
+            const Wide scaled = static_cast<Wide>(fraction) * 1000000U;
+            const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+            const Wide half = static_cast<Wide>(1) << (shift - 1);
+            ASSERT_EQ(portable.quotient, static_cast<std::uint64_t>(scaled >> shift))
+                << fraction << " / 2^" << shift;
+            ASSERT_EQ(portable.restAgainstHalf, rest > half    ? 1
+                                                : rest == half ? 0
+                                                               : -1)
+                << fraction << " / 2^" << shift;
+            const ScaledDecimals used = ScaleFraction(fraction, shift);
+            ASSERT_EQ(used.quotient, portable.quotient);
+            ASSERT_EQ(used.restAgainstHalf, portable.restAgainstHalf);
+        }
+    }
+#else
+    GTEST_SKIP() << "no 128-bit integers on this target: ScaleFraction is the portable path";
+#endif
+}
+
+// The integer path against the exact conversion, over every exponent it takes and the ties.
+TEST(Fixed6, IntegerPathAgreesWithTheExactConversion) {
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    const auto check = [](double value) {
+        char16_t fast[kFixed6Room];
+        const std::size_t length = WriteFixed6Integer(fast, value);
+        char exact[kFixed6Room];
+        const auto result =
+            std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 6);
+        ASSERT_EQ(std::u16string(fast, length), std::u16string(exact, result.ptr))
+            << std::hexfloat << value;
+    };
+    for (int exponent = -30; exponent < 64; ++exponent)
+        for (int i = 0; i < 400; ++i)
+            check(std::ldexp(static_cast<double>(Next(state) >> 11), exponent - 53));
+    // Small dyadic values k * 2^-m: their rests after six decimals fall at and near one half.
+    for (int m = 1; m <= 30; ++m)
+        for (std::uint64_t k = 1; k < 64; ++k)
+            check(std::ldexp(static_cast<double>(k), -m));
+    check(std::nextafter(18446744073709551616.0, 0.0)); // the largest double below 2^64
+}
+
+} // namespace
