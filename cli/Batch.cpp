@@ -22,9 +22,9 @@ std::string IoFailure(std::string_view what, int error) {
     return std::string(kProgram) + ": cannot " + std::string(what) + ": " + std::strerror(error);
 }
 
-// Leaves problem empty when the line is a request, and says why it is none otherwise.
-void Parse(std::string_view line, std::int32_t& from, std::int32_t& to, std::string_view& numeral,
-           std::string_view& fromName, std::string_view& toName, std::string& problem) {
+// The line as a request (FROM<TAB>TO<TAB>NUMERAL, names known); false, with the reason in
+// problem, when it is none.
+bool Parse(std::string_view line, Request& request, std::string& problem) {
     // The names before the tabs are short: a plain scan finds the tabs sooner than a search.
     const auto tabFrom = [line](std::size_t start) {
         for (std::size_t i = start; i < line.size(); ++i)
@@ -37,30 +37,61 @@ void Parse(std::string_view line, std::int32_t& from, std::int32_t& to, std::str
         firstTab == std::string_view::npos ? firstTab : tabFrom(firstTab + 1);
     if (secondTab == std::string_view::npos) {
         problem = "expected FROM<TAB>TO<TAB>NUMERAL";
-        return;
+        return false;
     }
-    fromName = line.substr(0, firstTab);
-    toName = line.substr(firstTab + 1, secondTab - firstTab - 1);
-    const auto source = SourceIndex(fromName);
+    request.fromName = line.substr(0, firstTab);
+    request.toName = line.substr(firstTab + 1, secondTab - firstTab - 1);
+    const auto source = SourceIndex(request.fromName);
     if (!source) {
-        problem =
-            "unknown source base '" + Printable(fromName) + "' (use dec, hex, bin, oct or none)";
-        return;
+        problem = "unknown source base '" + Printable(request.fromName) +
+                  "' (use dec, hex, bin, oct or none)";
+        return false;
     }
-    const auto target = TargetIndex(toName);
+    const auto target = TargetIndex(request.toName);
     if (!target) {
-        problem =
-            "unknown target base '" + Printable(toName) + "' (use bin, hex, oct, dec or none)";
-        return;
+        problem = "unknown target base '" + Printable(request.toName) +
+                  "' (use bin, hex, oct, dec or none)";
+        return false;
     }
-    from = *source;
-    to = *target;
-    numeral = line.substr(secondTab + 1);
+    request.from = *source;
+    request.to = *target;
+    request.numeral = line.substr(secondTab + 1);
+    return true;
 }
 
 int WriteFailed(const Streams& streams, const OutputBuffer& output) {
     Report(streams.err, IoFailure("write the output", output.Error()));
     return kExitIo;
+}
+
+// A malformed line: told on the error stream, and in the explained forms in the output too.
+void TellMalformed(const Streams& streams, Form form, std::uint64_t lineNumber,
+                   const std::string& problem, OutputBuffer& output) {
+    const std::string number = std::to_string(lineNumber);
+    Report(streams.err, "line " + number + ": " + problem);
+    if (form == Form::kExplain)
+        output.Append("malformed: line " + number + ": " + problem);
+    else if (form == Form::kJson)
+        output.Append("{\"line\":" + number + ",\"malformed\":" + JsonString(problem) + "}");
+}
+
+// The answer to one request in the chosen form, without the newline.
+void Answer(CConversion& conversion, const Request& request, Form form, OutputBuffer& output) {
+    if (form != Form::kPlain) {
+        output.Append(ExplainRequest(conversion, request, form == Form::kJson));
+        return;
+    }
+    DecodeUtf8(request.numeral, conversion.m_strInput);
+    conversion.m_nFromBase = request.from;
+    conversion.m_nToBase = request.to;
+    conversion.Convert();
+    // The engine's outputs are ASCII: written as they are, else encoded.
+    const std::u16string_view units = conversion.m_strOutput.View();
+    const std::size_t start = output.Size();
+    if (!NarrowAscii(units, output.Extend(units.size()))) {
+        output.Truncate(start);
+        output.Append(EncodeUtf8(conversion.m_strOutput));
+    }
 }
 
 // The batch's lines, one output line each, into output.
@@ -88,53 +119,29 @@ int RunLines(const Streams& streams, Form form, OutputBuffer& output) {
             return kExitIo;
         }
         ++lineNumber;
-        problem.clear();
-        std::int32_t from = CConversion::kNoBase;
-        std::int32_t to = CConversion::kNoBase;
-        std::string_view numeral;
-        std::string_view fromName;
-        std::string_view toName;
+        Request request{{}, {}, {}, CConversion::kNoBase, CConversion::kNoBase};
+        bool isRequest = false;
         if (status == LineReader::Status::kTooLong) {
             problem = "longer than " + std::to_string(LineReader::kMaxLine) + " bytes";
         } else {
             if (lineNumber == 1 && line.starts_with(kByteOrderMark))
                 line.remove_prefix(kByteOrderMark.size());
-            Parse(line, from, to, numeral, fromName, toName, problem);
+            isRequest = Parse(line, request, problem);
         }
         // The explained forms: a block a request, a blank line between blocks; JSON one object a
         // line.
         if (form == Form::kExplain && lineNumber > 1)
             output.Put('\n');
-        if (!problem.empty()) {
-            Report(streams.err, "line " + std::to_string(lineNumber) + ": " + problem);
-            if (form == Form::kExplain)
-                output.Append("malformed: line " + std::to_string(lineNumber) + ": " + problem);
-            else if (form == Form::kJson)
-                output.Append("{\"line\":" + std::to_string(lineNumber) +
-                              ",\"malformed\":" + JsonString(problem) + "}");
+        if (!isRequest) {
+            TellMalformed(streams, form, lineNumber, problem, output);
             malformed = true;
         } else {
-            if (!warnedCarriageReturn && numeral.ends_with('\r')) {
+            if (!warnedCarriageReturn && request.numeral.ends_with('\r')) {
                 warnedCarriageReturn = true;
                 Report(streams.err, "line " + std::to_string(lineNumber) +
                                         " ends with a carriage return: the numeral includes it");
             }
-            if (form != Form::kPlain) {
-                output.Append(ExplainRequest(conversion, {numeral, fromName, toName, from, to},
-                                             form == Form::kJson));
-            } else {
-                DecodeUtf8(numeral, conversion.m_strInput);
-                conversion.m_nFromBase = from;
-                conversion.m_nToBase = to;
-                conversion.Convert();
-                // The engine's outputs are ASCII: written as they are, else encoded.
-                const std::u16string_view units = conversion.m_strOutput.View();
-                const std::size_t start = output.Size();
-                if (!NarrowAscii(units, output.Extend(units.size()))) {
-                    output.Truncate(start);
-                    output.Append(EncodeUtf8(conversion.m_strOutput));
-                }
-            }
+            Answer(conversion, request, form, output);
         }
         output.Put('\n');
         if (!output.FlushIfFull())

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
@@ -51,22 +52,12 @@ constexpr std::array<double, kMaxFractionDigits + 1> kDigitWeights = [] {
     return weights;
 }();
 
-constexpr std::array<std::int8_t, 128> kDigitValues = [] {
-    std::array<std::int8_t, 128> table{};
-    table.fill(kNoDigit);
-    table['.'] = kPoint;
-    for (int c = '0'; c <= '9'; ++c)
-        table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
-    for (int c = 0; c < 6; ++c) {
-        table[static_cast<std::size_t>('A' + c)] = static_cast<std::int8_t>(10 + c);
-        table[static_cast<std::size_t>('a' + c)] = static_cast<std::int8_t>(10 + c);
-    }
-    return table;
-}();
-
-// The digit table and the digit characters, inlined into the readers' and writers' loops.
+// The value of a character as a digit (digit_scan's table: 100 for no digit, the point
+// included), and the digit characters, inlined into the readers' and writers' loops.
 inline std::int32_t Digit(char16_t character) {
-    return character < kDigitValues.size() ? kDigitValues[character] : kNoDigit;
+    return character < std::size(digit_scan::kDigitTable.values)
+               ? digit_scan::kDigitTable.values[character]
+               : kNoDigit;
 }
 inline char DigitCharacter(std::int32_t digit) {
     return static_cast<std::uint32_t>(digit) > 15 ? '?' : kDigitChars[digit];
@@ -87,9 +78,6 @@ template <int Base> inline double PlaceWeight(std::ptrdiff_t exponent) {
     }
 }
 
-// A double's integer part in base 2^bitsPerDigit, most significant digit first, "0" for zero.
-// Exact for every finite magnitude: the digits are bit groups of mantissa * 2^exponent.
-// Returns the number of characters written; out must hold 1024 characters.
 // Every pair of digits in base 2^Bits, as the two characters that write it.
 template <int Bits>
 constexpr std::array<char16_t, 2 << (2 * Bits)> kDigitPairs = [] {
@@ -101,7 +89,11 @@ constexpr std::array<char16_t, 2 << (2 * Bits)> kDigitPairs = [] {
     return pairs;
 }();
 
+// A double's integer part in base 2^bitsPerDigit, most significant digit first, "0" for zero.
+// Exact for every finite magnitude: the digits are bit groups of mantissa * 2^exponent.
+// Returns the number of characters written; out must hold 1024 characters.
 template <int bitsPerDigit> std::size_t WriteIntegerDigits(double integer, char16_t* out) {
+    assert(integer >= 0.0 && std::isfinite(integer) && integer == std::trunc(integer));
     if (integer < 1.0) {
         out[0] = u'0';
         return 1;
@@ -156,117 +148,147 @@ CConversion::CConversion() {
 }
 
 std::int32_t CConversion::DigitValue(char16_t character) {
-    return Digit(character);
+    return character == u'.' ? kPoint : Digit(character);
 }
 
 char CConversion::DigitChar(std::int32_t digit) {
     return DigitCharacter(digit);
 }
 
-template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
-    const std::u16string_view numeral = m_strInput.View();
-    const std::size_t n = numeral.size();
-    // Every way out below sets m_strDecimal (to "Errore" or to the "%f" text), so the empty text
-    // that a read starts from is never seen and is not written first.
+namespace {
 
-    // Every character is checked before anything is summed: a bad one anywhere fails the read.
-    // A second point fails it too; read as a digit of value -1 it would make the value negative.
-    constexpr int bitsPerDigit = Base == 2 ? 1 : Base == 8 ? 3 : Base == 16 ? 4 : 0;
-    std::uint64_t allDigits = 0; // bases 2, 8 and 16: the low 64 bits of the digits as one integer
-    std::size_t point = n;
+// What the check of a numeral's characters found, for the sums that follow.
+struct CheckedNumeral {
+    const char16_t* characters = nullptr;
+    std::size_t length = 0;
+    std::size_t point = 0;     // the point's position, or length when there is none
     std::size_t zerosUpTo = 0; // every character before it is "0"
-    // Base ten, a short numeral with at most 15 integer digits: their value as an integer.
-    std::uint64_t integerPart = 0;
+    // Bases 2, 8 and 16: the digits as one integer, when they take at most 64 bits (else 0).
+    // Base ten: the integer digits' value, when shortDecimal.
+    std::uint64_t digits = 0;
+    // Base ten, fewer than 64 characters and at most 15 integer digits.
     bool shortDecimal = false;
-    const char16_t* const characters = numeral.data();
-    if (n >= kLongNumeral) {
-        // Long numerals: many characters a step; then the digits' integer only where the short
-        // path below could use it (digitBits <= 64).
-        if (!digit_scan::Scan<HighestDigit>(characters, n, point, &zerosUpTo)) {
-            m_strDecimal = kErrore;
-            return;
+
+    std::size_t FractionDigits() const { return point == length ? 0 : length - point - 1; }
+    std::size_t DigitCount() const { return length - (point == length ? 0 : 1); }
+};
+
+template <int Base>
+constexpr int kBitsPerDigit = Base == 2    ? 1
+                              : Base == 8  ? 3
+                              : Base == 16 ? 4
+                                           : 0;
+
+// Long numerals: many characters a step; then, in bases 2, 8 and 16, the digits' integer where
+// the power-of-two sum can use it (at most 64 bits).
+template <int Base> bool CheckLongNumeral(CheckedNumeral& numeral) {
+    if (!digit_scan::Scan<Base - 1>(numeral.characters, numeral.length, numeral.point,
+                                    &numeral.zerosUpTo))
+        return false;
+    constexpr int bits = kBitsPerDigit<Base>;
+    if constexpr (bits != 0)
+        if (numeral.DigitCount() * bits <= 64)
+            for (std::size_t i = 0; i < numeral.length; ++i)
+                if (i != numeral.point)
+                    numeral.digits = (numeral.digits << bits) |
+                                     static_cast<std::uint64_t>(Digit(numeral.characters[i]));
+    return true;
+}
+
+// Short numerals, one character a step, the digits gathered on the way. A second point fails
+// the check; read as a digit of value -1 it would make the value negative.
+template <int Base> bool CheckShortNumeral(CheckedNumeral& numeral) {
+    constexpr int bits = kBitsPerDigit<Base>;
+    const char16_t* const characters = numeral.characters;
+    const std::size_t n = numeral.length;
+    std::uint64_t digits = 0; // base ten: wraps when long, and is then not used
+    std::uint64_t integerPart = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        // In base ten the digits are the codes '0' to '9' alone: a subtraction gives the value,
+        // and the table is for the other bases.
+        const std::int32_t v =
+            Base == 10 ? static_cast<std::int32_t>(characters[i]) - '0' : Digit(characters[i]);
+        // One unsigned test sends the point and every non-digit down the rare path.
+        if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(Base - 1)) [[unlikely]] {
+            if (characters[i] != u'.' || numeral.point != n)
+                return false;
+            numeral.point = i;
+            integerPart = digits;
+            continue;
         }
-        if constexpr (bitsPerDigit != 0)
-            if ((n - (point == n ? 0 : 1)) * bitsPerDigit <= 64)
-                for (std::size_t i = 0; i < n; ++i)
-                    if (i != point)
-                        allDigits = (allDigits << bitsPerDigit) |
-                                    static_cast<std::uint64_t>(Digit(characters[i]));
-    } else if (Base == 2 && n >= 8 && digit_scan::BinaryDigits(characters, n, allDigits)) {
-        // A whole number in binary, eight characters a step; with a point or any other character
-        // the loop below reads it.
+        if constexpr (bits != 0)
+            digits = (digits << bits) | static_cast<std::uint64_t>(v);
+        else
+            digits = digits * 10 + static_cast<std::uint64_t>(v);
+    }
+    if (numeral.point == n)
+        integerPart = digits;
+    if constexpr (bits != 0) {
+        numeral.digits = digits;
     } else {
-        allDigits = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            // In base ten the digits are the codes '0' to '9' alone: a subtraction gives the
-            // value, and the table is for the other bases.
-            const std::int32_t v =
-                Base == 10 ? static_cast<std::int32_t>(characters[i]) - '0' : Digit(characters[i]);
-            // One unsigned test sends the point and every non-digit down the rare path.
-            if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(HighestDigit))
-                [[unlikely]] {
-                if (characters[i] != u'.' || point != n) {
-                    m_strDecimal = kErrore;
-                    return;
-                }
-                point = i;
-                if constexpr (Base == 10)
-                    integerPart = allDigits;
-                continue;
-            }
-            if constexpr (bitsPerDigit != 0)
-                allDigits = (allDigits << bitsPerDigit) | static_cast<std::uint64_t>(v);
-            else
-                allDigits = allDigits * 10 + static_cast<std::uint64_t>(v); // wraps when long
-        }
-        if (point == n)
-            integerPart = allDigits;
-        shortDecimal = Base == 10 && point <= kExactIntegerDigits;
+        numeral.shortDecimal = numeral.point <= kExactIntegerDigits;
+        numeral.digits = integerPart;
     }
+    return true;
+}
 
-    const auto store = [this](double value) {
-        m_strDecimal.Format(u"%f", value);
-        m_dValue = value;
-    };
-    const std::size_t fractionDigits = point == n ? 0 : n - point - 1;
-    if constexpr (bitsPerDigit != 0) {
-        // In bases 2, 8 and 16 every weight is a power of two. When all the digits fit in 53 bits
-        // (and the last place is a normal double) every partial sum of the place-by-place loop
-        // below is exact, so its result is the digits as one integer times the weight of the last
-        // place: the same bits, without 53 dependent additions. allDigits holds the whole integer
-        // only while the digits take at most 64 bits; longer numerals take the loop.
-        const std::size_t digitBits = (n - (point == n ? 0 : 1)) * bitsPerDigit;
-        if (digitBits <= 64 && (allDigits >> 53) == 0 && fractionDigits * bitsPerDigit <= 1022) {
-            store(static_cast<double>(allDigits) *
-                  Power(2.0, -static_cast<double>(fractionDigits * bitsPerDigit)));
-            return;
-        }
-    }
+// Whether every character is a digit of the base, with one point at most.
+template <int Base> bool CheckNumeral(CheckedNumeral& numeral) {
+    numeral.point = numeral.length;
+    if (numeral.length >= kLongNumeral)
+        return CheckLongNumeral<Base>(numeral);
+    // A whole number in binary, eight characters a step; with a point or any other character
+    // the one-by-one check reads it.
+    if (Base == 2 && numeral.length >= 8 &&
+        digit_scan::BinaryDigits(numeral.characters, numeral.length, numeral.digits))
+        return true;
+    return CheckShortNumeral<Base>(numeral);
+}
 
-    // Each place has its own weight from the power function, and each product goes into the sum
-    // at once, most significant place first: the last bits of a decimal read depend on this
-    // order. A zero digit adds nothing, so it is skipped; that also keeps a run of leading zeros
-    // on places beyond the double range from turning the sum into 0 * infinity.
-    double sum = +0.0;
-    // With at most 15 integer digits every product and partial sum of the integer places is an
-    // integer below 10^15 < 2^53, so each is exact: the sum of those places is the integer
-    // itself.
-    if (shortDecimal) {
-        sum = static_cast<double>(integerPart);
-        // Fewer than 64 fraction places, all checked digits: each weight straight from the
-        // table, in range (no zero weight); stopping early would save little here, and the sum
-        // is the same either way.
-        const double* weight = &numbers_detail::kPowersOfTen[static_cast<std::size_t>(
-            -1 - numbers_detail::kLowestTenExponent)];
-        for (std::size_t j = point + 1; j < n; ++j, --weight) {
-            const auto d = static_cast<std::int32_t>(characters[j]) - '0';
-            if (d != 0)
-                sum = static_cast<double>(d) * *weight + sum;
-        }
-        store(sum);
-        return;
+// In bases 2, 8 and 16 every weight is a power of two. When all the digits fit in 53 bits (and
+// the last place is a normal double) every partial sum of the place-by-place loop is exact, so
+// its result is the digits as one integer times the weight of the last place: the same bits,
+// without 53 dependent additions. False when the numeral is outside that range.
+template <int Base> bool PowerOfTwoSum(const CheckedNumeral& numeral, double& value) {
+    constexpr int bits = kBitsPerDigit<Base>;
+    if constexpr (bits == 0) {
+        return false;
+    } else {
+        const std::size_t fractionBits = numeral.FractionDigits() * bits;
+        if (numeral.DigitCount() * bits > 64 || (numeral.digits >> 53) != 0 || fractionBits > 1022)
+            return false;
+        value =
+            static_cast<double>(numeral.digits) * Power(2.0, -static_cast<double>(fractionBits));
+        return true;
     }
-    for (std::size_t k = std::min(zerosUpTo, point); k < point; ++k) {
+}
+
+// A short decimal: with at most 15 integer digits every product and partial sum of the integer
+// places is an integer below 10^15 < 2^53, so each is exact and their sum is the integer itself.
+// The fewer than 64 fraction places then add their products in order, each weight straight
+// from the table (in range: no zero weight); stopping early would save little here, and the sum
+// is the same either way.
+double ShortDecimalSum(const CheckedNumeral& numeral) {
+    assert(numeral.shortDecimal && numeral.length < kLongNumeral);
+    double sum = static_cast<double>(numeral.digits);
+    const double* weight = &numbers_detail::kPowersOfTen[static_cast<std::size_t>(
+        -1 - numbers_detail::kLowestTenExponent)];
+    for (std::size_t j = numeral.point + 1; j < numeral.length; ++j, --weight) {
+        const auto d = static_cast<std::int32_t>(numeral.characters[j]) - '0';
+        if (d != 0)
+            sum = static_cast<double>(d) * *weight + sum;
+    }
+    return sum;
+}
+
+// The integer places, most significant first, each product added at once: the last bits of a
+// decimal read depend on this order. A zero digit adds nothing, so it is skipped; that also
+// keeps a run of leading zeros on places beyond the double range from turning the sum into
+// 0 * infinity. False once the sum is infinite: no later place can bring it back.
+template <int Base> bool AddIntegerPlaces(const CheckedNumeral& numeral, double& sum) {
+    const char16_t* const characters = numeral.characters;
+    const std::size_t point = numeral.point;
+    for (std::size_t k = std::min(numeral.zerosUpTo, point); k < point; ++k) {
         std::int32_t d = Digit(characters[k]);
         if (d == 0) {
             // A run of zeros adds nothing: find its end many characters a step.
@@ -277,19 +299,22 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
         }
         const double weight = PlaceWeight<Base>(static_cast<std::ptrdiff_t>(point - k - 1));
         sum = static_cast<double>(d) * weight + sum;
-        if (std::isinf(sum)) {
-            // Beyond the double range: no place can bring the sum back, so fail at once.
-            m_strDecimal = kErrore;
-            return;
-        }
+        if (std::isinf(sum))
+            return false;
     }
-    // The fractional places stop early once no later place can change the sum. The proof: the
-    // weights fall from place to place and every digit is at most HighestDigit, so every later
-    // product, rounded, is at most fl(HighestDigit * w) for the current weight w (rounding is
-    // monotonic). A positive addend below half the gap from sum to the next double up leaves
-    // the correctly rounded sum at sum; and since the sum stays put, the bound holds for every
-    // place after. Zero sums (only zeros so far) never stop early.
-    for (std::size_t j = point + 1; j < n; ++j) {
+    return true;
+}
+
+// The fractional places, in order, stopping once no later place can change the sum. The proof:
+// the weights fall from place to place and every digit is at most Base - 1, so every later
+// product, rounded, is at most fl((Base - 1) * w) for the current weight w (rounding is
+// monotonic). A positive addend below half the gap from sum to the next double up leaves the
+// correctly rounded sum at sum; and since the sum stays put, the bound holds for every place
+// after. Zero sums (only zeros so far) never stop early.
+template <int Base> double AddFractionPlaces(const CheckedNumeral& numeral, double sum) {
+    const char16_t* const characters = numeral.characters;
+    const std::size_t point = numeral.point;
+    for (std::size_t j = point + 1; j < numeral.length; ++j) {
         const std::int32_t d = Digit(characters[j]);
         if (d == 0)
             continue;
@@ -299,12 +324,99 @@ template <int Base, std::int32_t HighestDigit> void CConversion::Read() {
         sum = static_cast<double>(d) * weight + sum;
         if ((j - point) % 8 == 0 && sum > 0.0) {
             const double halfGap = (std::nextafter(sum, HUGE_VAL) - sum) / 2;
-            if (static_cast<double>(HighestDigit) * weight < halfGap)
+            if (static_cast<double>(Base - 1) * weight < halfGap)
                 break;
         }
     }
-    store(sum);
+    return sum;
 }
+
+} // namespace
+
+template <int Base> void CConversion::Read() {
+    // Every way out sets m_strDecimal (to "Errore" or to the "%f" text), so the empty text that a
+    // read starts from is never seen and is not written first. Every character is checked
+    // before anything is summed: a bad one anywhere fails the read.
+    const std::u16string_view input = m_strInput.View();
+    CheckedNumeral numeral;
+    numeral.characters = input.data();
+    numeral.length = input.size();
+    double value = 0.0;
+    if (!CheckNumeral<Base>(numeral)) {
+        m_strDecimal = kErrore;
+        return;
+    }
+    if (!PowerOfTwoSum<Base>(numeral, value)) {
+        if (numeral.shortDecimal) {
+            value = ShortDecimalSum(numeral);
+        } else {
+            value = +0.0;
+            if (!AddIntegerPlaces<Base>(numeral, value)) {
+                m_strDecimal = kErrore; // beyond the double range
+                return;
+            }
+            value = AddFractionPlaces<Base>(numeral, value);
+        }
+    }
+    m_strDecimal.Format(u"%f", value);
+    m_dValue = value;
+}
+
+namespace {
+
+// The fraction digits of a value of 0 or more, its integer part magnitude taken away: digit w is
+// the integer part of fraction * Base^w, taken modulo the base, and the rest after it that
+// integer part's remainder. Multiplying by a power of two and taking away an integer part are
+// exact, so these are the very digits and rests of multiplying the rest by the base once a
+// digit; computed from the fraction each, they do not wait for one another. The digits are cut,
+// never rounded; they stop after the first rest below the threshold, or at 15.
+template <int Base> std::size_t WriteFractionDigits(double fraction, char16_t* out) {
+    constexpr int bitsPerDigit = kBitsPerDigit<Base>;
+    assert(fraction >= 0.0 && fraction < 1.0);
+    const auto bits = BitCast<std::uint64_t>(fraction);
+    const int biased = static_cast<int>(bits >> 52); // fraction >= 0: the sign bit is clear
+    // fraction = mantissa * 2^(biased - 1075); as a 64-bit fixed-point number (2^-64 units) it
+    // is exact when its lowest bit is 2^-64 or above.
+    const int fixedShift = biased - 1075 + 64;
+    std::size_t length = 0;
+    if (biased != 0 && fixedShift >= 0) {
+        // Multiplying by the base shifts the fixed-point fraction left: its top bits are the
+        // next digit and what stays is the rest, exactly, in 2^-64 units. rest >= threshold is
+        // then fixed >= kThresholdFixed, the threshold in 2^-64 units rounded up.
+        std::uint64_t fixed = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52))
+                              << fixedShift;
+        for (int written = 1; written <= kMaxFractionDigits; ++written) {
+            out[length++] = static_cast<unsigned char>(kDigitChars[fixed >> (64 - bitsPerDigit)]);
+            fixed <<= bitsPerDigit;
+            if (fixed < kThresholdFixed)
+                break;
+        }
+        return length;
+    }
+    // Below 2^-64 (or zero): the same digits from the double products, each below 2^60.
+    for (int written = 1; written <= kMaxFractionDigits; ++written) {
+        const double shifted = fraction * kDigitWeights<Base>[static_cast<std::size_t>(written)];
+        const auto whole = static_cast<std::uint64_t>(shifted);
+        out[length++] = static_cast<unsigned char>(
+            DigitCharacter(static_cast<std::int32_t>(whole & (Base - 1))));
+        const double rest = shifted - static_cast<double>(whole);
+        if (!(rest >= kThreshold))
+            break;
+    }
+    return length;
+}
+
+// The fraction digit of a negative value, whose magnitude was taken towards zero: below -1 the
+// rest is -2 or less, and its one digit is no digit of the base; between -1 and 0 the digit is
+// "?" or "0", and the rest after it is zero or negative, below the threshold.
+template <int Base> char16_t NegativeFractionDigit(double value) {
+    assert(value < 0.0);
+    if (value <= -1.0)
+        return u'?';
+    return static_cast<unsigned char>(DigitCharacter(TruncateToInt32(value * Base)));
+}
+
+} // namespace
 
 template <int Base> void CConversion::Write() {
     static const Text failure(kErrore);
@@ -317,14 +429,13 @@ template <int Base> void CConversion::Write() {
         m_strOutput = "?.?";
         return;
     }
-
     // Integer digits, then the point, then the fraction digits, built in one buffer: the same
     // characters as putting each digit in front of the text and appending each fraction digit.
     // The integer part is taken from the double itself rather than through a 32-bit integer, so
-    // that 2^31 and more are written with their true digits; below 2^31 the two agree.
-    constexpr int bitsPerDigit = Base == 2 ? 1 : Base == 8 ? 3 : 4;
-    // Written straight into the output's storage, with room for the integer digits (at most
-    // 64 below 2^64, 1024 above), the point and the fraction digits.
+    // that 2^31 and more are written with their true digits; below 2^31 the two agree. The
+    // buffer is the output's storage, with room for the integer digits (at most 64 below 2^64,
+    // 1024 above), the point and the fraction digits.
+    constexpr int bitsPerDigit = kBitsPerDigit<Base>;
     const double absolute = std::fabs(value);
     double magnitude = 0.0;
     std::size_t room = 1024 + 1 + kMaxFractionDigits;
@@ -339,67 +450,24 @@ template <int Base> void CConversion::Write() {
     char16_t* const buffer = m_strOutput.Overwrite(room);
     std::size_t length = WriteIntegerDigits<bitsPerDigit>(magnitude, buffer);
     buffer[length++] = u'.';
-
-    if (value <= -1.0) {
-        // value - magnitude is -2 or less: its one fraction digit is no digit of the base.
-        buffer[length++] = u'?';
-    } else if (value < 0.0) {
-        // Between -1 and 0 the one fraction digit is "?" or "0", and the rest left after it is
-        // zero or negative, below the threshold.
-        const double scaled = value * Base;
-        buffer[length++] = static_cast<unsigned char>(DigitCharacter(TruncateToInt32(scaled)));
-    } else {
-        // Digit w is the integer part of fraction * Base^w, taken modulo the base, and the rest
-        // after it that integer part's remainder: multiplying by a power of two and taking away
-        // an integer part are exact, so these are the very digits and rests of multiplying the
-        // rest by the base once a digit. Computed from the fraction each, they do not wait for one
-        // another. The digits are cut, never rounded.
-        const double fraction = value - magnitude;
-        const auto bits = BitCast<std::uint64_t>(fraction);
-        const int biased = static_cast<int>(bits >> 52); // fraction >= 0: the sign bit is clear
-        // fraction = mantissa * 2^(biased - 1075); as a 64-bit fixed-point number (2^-64 units)
-        // it is exact when its lowest bit is 2^-64 or above.
-        const int fixedShift = biased - 1075 + 64;
-        if (biased != 0 && fixedShift >= 0) {
-            // Multiplying by the base shifts the fixed-point fraction left: its top bits are the
-            // next digit and what stays is the rest, exactly, in 2^-64 units. rest >= threshold
-            // is then fixed >= kThresholdFixed, the threshold in 2^-64 units rounded up.
-            std::uint64_t fixed =
-                ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)) << fixedShift;
-            for (int written = 1; written <= kMaxFractionDigits; ++written) {
-                buffer[length++] =
-                    static_cast<unsigned char>(kDigitChars[fixed >> (64 - bitsPerDigit)]);
-                fixed <<= bitsPerDigit;
-                if (fixed < kThresholdFixed)
-                    break;
-            }
-        } else {
-            for (int written = 1; written <= kMaxFractionDigits; ++written) {
-                const double shifted =
-                    fraction * kDigitWeights<Base>[static_cast<std::size_t>(written)];
-                const auto whole = static_cast<std::uint64_t>(shifted); // below 2^60
-                buffer[length++] = static_cast<unsigned char>(
-                    DigitCharacter(static_cast<std::int32_t>(whole & (Base - 1))));
-                const double rest = shifted - static_cast<double>(whole);
-                if (!(rest >= kThreshold))
-                    break;
-            }
-        }
-    }
+    if (value < 0.0)
+        buffer[length++] = NegativeFractionDigit<Base>(value);
+    else
+        length += WriteFractionDigits<Base>(value - magnitude, buffer + length);
     m_strOutput.SetLength(length);
 }
 
 void CConversion::ReadDecimal() {
-    Read<10, 9>();
+    Read<10>();
 }
 void CConversion::ReadHex() {
-    Read<16, 15>();
+    Read<16>();
 }
 void CConversion::ReadBinary() {
-    Read<2, 1>();
+    Read<2>();
 }
 void CConversion::ReadOctal() {
-    Read<8, 7>();
+    Read<8>();
 }
 
 void CConversion::WriteBinary() {

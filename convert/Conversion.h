@@ -59,7 +59,7 @@ public:
     double m_dValue = 0.0;
 
 private:
-    // The readers are one algorithm with two constants, the writers one with the base.
-    template <int Base, std::int32_t HighestDigit> void Read();
+    // The readers are one algorithm with the base as its constant, the writers another.
+    template <int Base> void Read();
     template <int Base> void Write();
 };

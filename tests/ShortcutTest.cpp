@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The engine takes two shortcuts that must give the very bits of the place-by-place steps: the
-// exact-base reader sums the digits as one integer when they fit 53 bits, and the writer
-// computes each fraction digit from the fraction instead of from the previous rest. These tests
-// run the plain steps beside the engine on random numerals and values.
+// The engine takes shortcuts that must give the very bits of the place-by-place steps: the
+// exact-base reader sums the digits as one integer when they fit 53 bits, the decimal reader
+// sums up to 15 integer digits as an integer and takes its weights from the table of powers,
+// both readers stop the fraction early and skip zeros many at a time, and the writer computes
+// each fraction digit from the fraction instead of from the previous rest. These tests run the
+// plain steps beside the engine on random numerals and values.
 
 #include "ConversionTesting.h"
 #include "platform/text/BitCast.h"
@@ -65,12 +67,13 @@ std::string ThirtyTwoBitWriter(double value, int base) {
     return out;
 }
 
-TEST(Shortcut, ExactBaseReadsMatchThePlaceByPlaceSum) {
+TEST(Shortcut, ReadsMatchThePlaceByPlaceSum) {
     std::mt19937_64 random(20261218);
     const struct {
         int base;
         void (C::*read)();
-    } readers[] = {{2, &C::ReadBinary}, {8, &C::ReadOctal}, {16, &C::ReadHex}};
+    } readers[] = {
+        {2, &C::ReadBinary}, {8, &C::ReadOctal}, {16, &C::ReadHex}, {10, &C::ReadDecimal}};
     for (const auto& reader : readers)
         for (int trial = 0; trial < 20000; ++trial) {
             // Lengths around the 53-bit edge, leading and trailing zeros, a point anywhere.
