@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+using namespace cli;
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fputs("usage: numerello-count CASE COUNT (cases: batch and those of bench/Cases.h)\n",

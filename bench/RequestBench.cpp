@@ -13,6 +13,8 @@
 #include <string>
 #include <tuple>
 
+using namespace cli;
+
 namespace {
 
 void RunRequest(benchmark::State& state, const bench::Case& c) {

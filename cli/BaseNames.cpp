@@ -5,13 +5,18 @@
 
 #include <cstdint>
 
+namespace cli {
+
 namespace {
 
 enum class Name { kDec, kHex, kBin, kOct, kNone, kUnknown };
 
 // The bytes of a short name as one little-endian word, with bit 0x20 set in each: that maps
-// "A"-"Z" onto "a"-"z", and no other byte onto a lower-case letter, so a name matches a
-// lower-case word exactly when its letters do, whatever their case.
+// "A"-"Z" onto "a"-"z", and no other byte onto a lower-case letter (b | 0x20 lies in 0x61-0x7A
+// only for b in 0x41-0x5A or 0x61-0x7A), so a name matches a lower-case word exactly when its
+// letters do, whatever their case. Against comparing folded letters one by one it saves about
+// 120 instructions a batch line (bench/instructions.sh); BaseNamesTest holds it against that
+// plain rule for every three-byte name.
 constexpr std::uint32_t Folded(std::string_view name) {
     std::uint32_t word = 0;
     for (std::size_t i = 0; i < name.size(); ++i)
@@ -63,3 +68,5 @@ std::optional<std::int32_t> SourceIndex(std::string_view name) {
 std::optional<std::int32_t> TargetIndex(std::string_view name) {
     return IndexIn(kTargetIndices, name);
 }
+
+} // namespace cli

@@ -8,5 +8,9 @@
 #include <optional>
 #include <string_view>
 
+namespace cli {
+
 std::optional<std::int32_t> SourceIndex(std::string_view name);
 std::optional<std::int32_t> TargetIndex(std::string_view name);
+
+} // namespace cli

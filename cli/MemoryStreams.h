@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace cli {
+
 class MemorySource final : public ByteSource {
 public:
     explicit MemorySource(std::string_view bytes, std::size_t chunk = 1 << 16,
@@ -82,3 +84,5 @@ private:
     std::size_t m_size = 0;
     bool m_discard = false;
 };
+
+} // namespace cli

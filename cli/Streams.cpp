@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+namespace cli {
+
 long FdSource::Read(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t count = ::read(m_fd, buffer, size);
@@ -134,3 +136,5 @@ LineReader::Status LineReader::Next(std::string_view& line) {
         }
     }
 }
+
+} // namespace cli

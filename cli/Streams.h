@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace cli {
+
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
@@ -81,7 +83,6 @@ public:
     // Writes the pending bytes once they fill a block.
     bool FlushIfFull() { return m_size < m_block || Flush(); }
     bool Flush();
-    bool Failed() const { return m_error != 0; }
     int Error() const { return m_error; }
 
 private:
@@ -129,3 +130,5 @@ private:
     Status m_final = Status::kEnd;
     int m_error = 0;
 };
+
+} // namespace cli

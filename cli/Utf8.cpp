@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iterator>
 
+namespace cli {
+
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
@@ -299,3 +301,5 @@ std::string JsonString(std::string_view text) {
     }
     return out + "\"";
 }
+
+} // namespace cli

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace cli {
+
 // Replaces out with the decoded bytes: each well-formed sequence becomes its UTF-16 code units;
 // each ill-formed part (a stray or missing continuation byte, an overlong form, a surrogate, a
 // code above U+10FFFF) becomes one U+FFFD per maximal invalid subpart, as Unicode recommends.
@@ -54,3 +56,5 @@ std::string Printable(std::string_view bytes);
 // '"' and '\\' escaped, and C0, DEL, C1, the characters Printable escapes and (for older
 // JavaScript) U+2028 and U+2029 as \uXXXX; bytes that are no UTF-8 as \ufffd.
 std::string JsonString(std::string_view text);
+
+} // namespace cli

@@ -9,9 +9,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    FdSource in(STDIN_FILENO);
-    FdSink out(STDOUT_FILENO);
-    FdSink err(STDERR_FILENO);
+    cli::FdSource in(STDIN_FILENO);
+    cli::FdSink out(STDOUT_FILENO);
+    cli::FdSink err(STDERR_FILENO);
     try {
         const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         return cli::RunCommandLine(args, cli::Streams{in, out, err});

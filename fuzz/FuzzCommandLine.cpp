@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace cli;
+
 namespace {
 
 // Messages are whole lines of printable text: no byte below 0x20 but the newline, no DEL.

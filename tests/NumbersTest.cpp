@@ -57,3 +57,31 @@ TEST(Numbers, TruncateToInt32) {
 }
 
 } // namespace
+
+// Dialog units to pixels, half away from zero on both sides of zero (templates may place a
+// control at a negative position).
+TEST(Numbers, MulDivRoundsHalfAwayFromZero) {
+    const struct {
+        int value, numerator, denominator, expected;
+    } cases[] = {
+        {10, 6, 4, 15},
+        {3, 5, 4, 4},
+        {1, 2, 4, 1},
+        {1, 1, 4, 0},
+        {0, 7, 8, 0},
+        {-10, 6, 4, -15},
+        {-3, 5, 4, -4},
+        {-1, 2, 4, -1},
+        {-1, 1, 4, 0},
+        {-3, 7, 8, -3},
+        {3, -5, 4, -4},
+        {-3, -5, 4, 4},
+        {-7, 13, 8, -11},
+        {7, 13, 8, 11},
+        {INT32_MAX, 4, 8, 1073741824},
+        {INT32_MIN, 4, 8, -1073741824},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MulDiv(c.value, c.numerator, c.denominator), c.expected)
+            << c.value << " * " << c.numerator << " / " << c.denominator;
+}

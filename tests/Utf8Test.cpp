@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace cli;
+
 namespace {
 
 TEST(Utf8, DecodesWellFormedAndReplacesEachIllFormedPart) {

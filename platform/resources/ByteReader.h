@@ -15,7 +15,6 @@ public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
 
     bool Ok() const { return m_ok; }
-    std::size_t Position() const { return m_position; }
     std::size_t Remaining() const { return m_ok ? m_bytes.size() - m_position : 0; }
 
     std::uint16_t U16();

@@ -31,7 +31,7 @@ ResourceFile::ResourceFile(std::span<const std::uint8_t> bytes) {
         // The names are aligned within the header, which starts at a multiple of four.
         fields.AlignTo4();
         fields.U32(); // data version
-        entry.memoryFlags = fields.U16();
+        fields.U16(); // memory flags
         entry.language = fields.U16();
         fields.U32(); // version
         fields.U32(); // characteristics

@@ -28,7 +28,6 @@ ResourceName ReadResourceName(ByteReader& reader);
 struct ResourceEntry {
     ResourceName type;
     ResourceName name;
-    std::uint16_t memoryFlags = 0;
     std::uint16_t language = 0;
     std::span<const std::uint8_t> data;
 };
