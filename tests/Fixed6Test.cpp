@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The "%f" writer's integer path, piece by piece, against plain references: the digit pairs of
 // every value they take, the digit count at every width and power of ten, the portable 94-bit
-// scaling against 128-bit arithmetic, and the whole path against the exact conversion.
+// scaling against 128-bit arithmetic, and the whole path against the C library's exact "%.6f".
 
 #include "platform/text/Fixed6.h"
 #include "platform/text/Fixed6Digits.h"
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -105,10 +104,10 @@ TEST(Fixed6, IntegerPathAgreesWithTheExactConversion) {
     const auto check = [](double value) {
         char16_t fast[kFixed6Room];
         const std::size_t length = WriteFixed6Integer(fast, value);
+        // The C library's "%.6f" is exact in the C locale (glibc, and emscripten's).
         char exact[kFixed6Room];
-        const auto result =
-            std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 6);
-        ASSERT_EQ(std::u16string(fast, length), std::u16string(exact, result.ptr))
+        const int written = std::snprintf(exact, sizeof exact, "%.6f", value);
+        ASSERT_EQ(std::u16string(fast, length), std::u16string(exact, exact + written))
             << std::hexfloat << value;
     };
     for (int exponent = -30; exponent < 64; ++exponent)

@@ -30,7 +30,7 @@ std::size_t WriteFixed6Exact(char16_t* out, double value) {
         return 0;
 #endif
     const auto length = static_cast<std::size_t>(end - digits);
-    std::copy(digits, end, out);
+    std::copy(digits, digits + length, out);
     return length;
 }
 
