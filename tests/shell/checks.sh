@@ -24,6 +24,20 @@ private_session() {
 }
 stop_at_exit() { background="$background $*"; }
 
+# start_xvfb: a private X server on a free display (inside private_session), stopped at exit;
+# exports DISPLAY. When the server does not come up within ten seconds the test ends, failed.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    stop_at_exit $!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    if [ ! -s "$work/display" ]; then
+        fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+        summary
+        exit 1
+    fi
+    export DISPLAY=:$(cat "$work/display")
+}
+
 # need TOOL...: a process test whose tools are missing is skipped (status 77, which ctest counts
 # as skipped), so that a distribution can run the suite with what it has; with
 # NUMERELLO_REQUIRE_TOOLS=1 (the README's test command, which installs every tool) it fails.

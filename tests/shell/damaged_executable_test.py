@@ -3,11 +3,12 @@
 """Copies of the built executable with a damaged .rsrc section fail loudly and cleanly.
 
 Each copy gets its resource section replaced with objcopy (the same size, so the section's
-bounds stay where the program expects them) and runs on Qt's offscreen platform. A damaged
+bounds stay where the program expects them) and runs on a private Xvfb display. A damaged
 template must end the process with status 1 and one line on standard error naming the template;
 it must never exit 0 silently, hang, crash or build a huge window. Random bit flips in the
-template may also leave a template that still reads: then the dialog comes up and runs until the
-test stops it.
+template may also leave a template that still reads: then the dialog must come up (a visible
+window of the process, as xdotool finds it) and runs until the test stops it. A copy that neither
+ends nor shows a window within four seconds has hung, and fails the test.
 """
 import os
 import random
@@ -16,11 +17,14 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 EXPECTED = "the dialog template 102 in the executable's resources is missing or damaged"
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from checks import check, summary  # noqa: E402
+from checks import check, need, summary  # noqa: E402
+
+TIME_LIMIT = 4.0  # seconds for a copy to end or to show its window
 
 
 def entries(res):
@@ -63,23 +67,64 @@ def template_fields(data, start):
             "class": first_item + 18}
 
 
-def run(executable, rsrc, runtime, workdir, label):
-    """Status (None when it was still running at the timeout) and standard error of a copy."""
+def start_display():
+    """A private Xvfb server and its display name; None when it does not come up."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as announced:
+        number = announced.readline().strip()  # empty when the server ended without a display
+    return server, (":" + number if number else None)
+
+
+def window_shown(pid, display):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           env={**os.environ, "DISPLAY": display}, capture_output=True, timeout=10)
+    return found.returncode == 0
+
+
+def run(executable, rsrc, runtime, workdir, display):
+    """The copy's exit status and standard error, or "shown" (its window came up, and it was
+    stopped) or "hung" (neither within the time limit)."""
     section = workdir / "section.bin"
     section.write_bytes(rsrc)
     copy = workdir / "numerello"
     subprocess.run(["objcopy", f"--update-section=.rsrc={section}", executable, copy], check=True)
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=str(runtime))
-    try:
-        done = subprocess.run([str(copy)], env=env, capture_output=True, text=True, timeout=4)
-        return done.returncode, done.stderr
-    except subprocess.TimeoutExpired:
-        return None, ""
+    env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    env.update(DISPLAY=display, XDG_RUNTIME_DIR=str(runtime))
+    process = subprocess.Popen([str(copy)], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+    deadline = time.monotonic() + TIME_LIMIT
+    outcome = "hung"
+    while time.monotonic() < deadline:
+        try:
+            _, err = process.communicate(timeout=0.2)
+            return process.returncode, err
+        except subprocess.TimeoutExpired:
+            pass
+        if window_shown(process.pid, display):
+            outcome = "shown"
+            break
+    process.kill()
+    process.communicate()
+    return outcome, ""
 
 
 def main():
+    need("Xvfb", "xdotool", "objcopy")
     executable = Path(sys.argv[1])
+    server, display = start_display()
+    try:
+        return examine(executable, display) if check(display is not None, "Xvfb did not start") \
+            else summary()
+    finally:
+        server.kill()
+        server.wait()
+
+
+def examine(executable, display):
     with tempfile.TemporaryDirectory() as tmp:
         workdir = Path(tmp)
         runtime = workdir / "runtime"
@@ -120,7 +165,7 @@ def main():
             "unknown control class": patched([(fields["class"], "<H", 0x85)]),
         }
         for label, rsrc in damaged.items():
-            status, err = run(executable, rsrc, runtime, workdir, label)
+            status, err = run(executable, rsrc, runtime, workdir, display)
             check(status == 1, f"{label}: exit status {status}, expected 1")
             check(err == f"numerello: {EXPECTED}\n", f"{label}: standard error {err!r}")
 
@@ -131,9 +176,13 @@ def main():
             data = bytearray(res)
             at = start + rng.randrange(size)
             data[at] ^= 1 << rng.randrange(8)
-            status, err = run(executable, bytes(data), runtime, workdir, "flip")
-            if status is None:
+            status, err = run(executable, bytes(data), runtime, workdir, display)
+            check(status != "hung", f"bit flip at template byte {at - start}: neither ended nor "
+                                    f"showed a window within {TIME_LIMIT:g} s")
+            if status == "shown":
                 outcomes["shown"] += 1
+                continue
+            if status == "hung":
                 continue
             outcomes["reported"] += 1
             check(status == 1 and err == f"numerello: {EXPECTED}\n",

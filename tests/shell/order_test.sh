@@ -13,10 +13,10 @@ dialog destroyed
 start application returns FALSE
 exit instance
 app destroyed after the start returned: yes; dialog: gone; still current: yes'
-runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
-got=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$runtime "$program" --ignored -platform xcb)
+private_session
+got=$(QT_QPA_PLATFORM=offscreen timeout 60 "$program" --ignored -platform xcb)
 status=$?
+check '[ "$status" != 124 ]' "the program did not end within 60 s"
 check '[ "$got" = "$expected" ]' "the program said: $got"
 check '[ "$status" = 7 ]' "exit status $status, expected the 7 that ExitInstance answered"
 summary

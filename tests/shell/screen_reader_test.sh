@@ -17,11 +17,7 @@ AddModule "dummy" "sd_dummy" ""
 DefaultModule dummy
 CONF
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-stop_at_exit $!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-check '[ -s "$work/display" ]' "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+start_xvfb
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 stop_at_exit $!
 speech-dispatcher --spawn >/dev/null 2>&1

@@ -10,11 +10,7 @@ numerello=$1
 private_session
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-stop_at_exit "$xvfb"
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+start_xvfb
 HOME=$work openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 stop_at_exit "$wm"

@@ -9,30 +9,18 @@ build=$1
 . "$(dirname "$0")/checks.sh"
 need Xvfb xdotool xprop xclip
 
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+private_session
 cmake --install "$build" --prefix "$work/prefix" >/dev/null || { echo "0 passed, 1 failed: install"; exit 1; }
 numerello=$work/prefix/bin/numerello
 
-# A display of our own, whichever number is free.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xvfb
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 window=
 start() {
     "$numerello" "$@" 2>"$work/stderr" &
     app=$!
+    stop_at_exit "$app"
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Numerello$' | head -n 1)
     xdotool windowfocus --sync "$window" 2>/dev/null
 }
