@@ -6,6 +6,7 @@
 // for the end of a run of zero digits. SSE2 (baseline on x86-64) checks 32 characters a step; the
 // scalar path, used elsewhere and as the reference in the tests, checks one.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -40,6 +41,7 @@ template <std::int32_t Highest> constexpr bool IsDigit(char16_t c) {
 template <std::int32_t Highest>
 bool ScanScalar(const char16_t* characters, std::size_t from, std::size_t to, std::size_t noPoint,
                 std::size_t& point) {
+    assert(from <= to && (to == from || characters != nullptr));
     for (std::size_t i = from; i < to; ++i) {
         const char16_t c = characters[i];
         if (IsDigit<Highest>(c))
@@ -167,6 +169,7 @@ inline bool BinaryDigitsScalar(const char16_t* characters, std::size_t n, std::u
 }
 
 inline bool BinaryDigits(const char16_t* characters, std::size_t n, std::uint64_t& value) {
+    assert(n < 64); // the digits fit the integer
     std::size_t i = 0;
     std::uint64_t high = 0;
 #if defined(__SSE2__)
@@ -200,6 +203,7 @@ bool ScanOneByOne(const char16_t* characters, std::size_t n, std::size_t& point)
 }
 
 inline std::size_t SkipZeros(const char16_t* characters, std::size_t from, std::size_t n) {
+    assert(from <= n);
 #if defined(__SSE2__)
     const __m128i zero = _mm_set1_epi16(u'0');
     // Thirty-two at a time through a long run, then eight at a time to its end.
