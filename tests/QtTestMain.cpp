@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The dialog tests run on Qt's offscreen platform with a real QApplication.
+// The Qt tests (the backend alone, and the dialog) run on Qt's offscreen platform with a real
+// QApplication, started as the framework's entry would start it.
 
 #include "platform/framework/Backend.h"
 
