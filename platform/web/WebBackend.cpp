@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,14 +18,14 @@
 extern "C" {
 int numerello_dom_available();
 void numerello_dom_set_language(const char* language);
-int numerello_dom_base_units(const char16_t* face, int length, int pointSize);
+int numerello_dom_base_units(const char16_t* face, int length, int pointSize, int width,
+                             int height);
 int numerello_dom_create_dialog(const char16_t* caption, int length, const char16_t* face,
-                                int faceLength, int pointSize, int width, int height,
-                                int closeButton, int baseX, int baseY, int okCommand,
-                                int cancelCommand);
-int numerello_dom_create_control(int dialog, const char* kind, const char* facts, int id, int x,
-                                 int y, int width, int height, const char16_t* text, int length,
-                                 int groupFirst, int groupEnd, int order, int count);
+                                int faceLength, int closeButton, int okCommand, int cancelCommand);
+int numerello_dom_create_control(int dialog, const char* kind, const char* facts, int id,
+                                 const char16_t* text, int length, int groupFirst, int groupEnd,
+                                 int order, int count);
+void numerello_dom_place(int handle, int x, int y, int width, int height);
 void numerello_dom_destroy(int handle);
 int numerello_dom_run_modal(int dialog);
 void numerello_dom_end_modal(int dialog, int result);
@@ -56,6 +57,11 @@ struct DialogRecord {
     std::vector<HWND> controls;
     bool ended = false;
     INT_PTR result = -1;
+    // What the layout needs again when the page's size changes.
+    std::u16string face;
+    int pointSize = 8;
+    std::int16_t cx = 0, cy = 0;
+    std::vector<std::array<std::int16_t, 4>> rectangles; // each control's x, y, cx, cy
 };
 
 std::map<int, DialogRecord>& Dialogs() {
@@ -117,7 +123,30 @@ std::string FactsOf(const DialogItemTemplate& item) {
     return facts;
 }
 
+// Places the dialog's client area and its controls in pixels, from dialog units and the base
+// units the page measures for the template's font at the page's current scale.
+void Layout(int handle, const DialogRecord& record) {
+    const int units = numerello_dom_base_units(record.face.data(), Length(record.face),
+                                               record.pointSize, record.cx, record.cy);
+    const int baseX = units & 0xFFFF;
+    const int baseY = units >> 16;
+    const auto toX = [baseX](int x) { return MulDiv(x, baseX, 4); };
+    const auto toY = [baseY](int y) { return MulDiv(y, baseY, 8); };
+    numerello_dom_place(handle, 0, 0, toX(record.cx), toY(record.cy));
+    for (std::size_t i = 0; i < record.controls.size(); ++i) {
+        const auto& [x, y, cx, cy] = record.rectangles[i];
+        numerello_dom_place(ToInt(record.controls[i]), toX(x), toY(y), toX(cx), toY(cy));
+    }
+}
+
 } // namespace
+
+// The page's size has changed: the dialog is laid out again at the page's new scale.
+extern "C" EMSCRIPTEN_KEEPALIVE void numerello_web_relayout(int dialog) {
+    const auto found = Dialogs().find(dialog);
+    if (found != Dialogs().end())
+        Layout(dialog, found->second);
+}
 
 // A command from the page: a click, or the OK and cancel commands of the keyboard.
 extern "C" EMSCRIPTEN_KEEPALIVE void numerello_web_command(int dialog, int id, int code, int from) {
@@ -145,25 +174,21 @@ void ShutdownToolkit() {
 }
 
 HWND CreateDialogWindow(CommandSink& owner, const DialogTemplate& dialog, HWND) {
-    const std::u16string face = DialogFace(dialog.typeface);
-    const int pointSize = DialogPointSize(dialog);
-    const int units = numerello_dom_base_units(face.data(), Length(face), pointSize);
-    const int baseX = units & 0xFFFF;
-    const int baseY = units >> 16;
-    const auto toX = [baseX](int x) { return MulDiv(x, baseX, 4); };
-    const auto toY = [baseY](int y) { return MulDiv(y, baseY, 8); };
-
     // Every class known before anything is made, so that a failure leaves nothing behind.
     for (const DialogItemTemplate& item : dialog.items)
         if (KindOf(item) == nullptr)
             return nullptr;
+    const std::u16string face = DialogFace(dialog.typeface);
     const std::u16string_view caption = dialog.caption.View();
     const int handle = numerello_dom_create_dialog(
-        caption.data(), Length(caption), face.data(), Length(face), pointSize, toX(dialog.cx),
-        toY(dialog.cy), (dialog.extendedStyle & WS_EX_CAPTIONOKBTN) != 0, baseX, baseY, IDOK,
-        IDCANCEL);
+        caption.data(), Length(caption), face.data(), Length(face),
+        (dialog.extendedStyle & WS_EX_CAPTIONOKBTN) != 0, IDOK, IDCANCEL);
     DialogRecord& record = Dialogs()[handle];
     record.owner = &owner;
+    record.face = face;
+    record.pointSize = DialogPointSize(dialog);
+    record.cx = dialog.cx;
+    record.cy = dialog.cy;
     const int count = static_cast<int>(dialog.items.size());
     for (std::size_t i = 0; i < dialog.items.size(); ++i) {
         const DialogItemTemplate& item = dialog.items[i];
@@ -171,11 +196,12 @@ HWND CreateDialogWindow(CommandSink& owner, const DialogTemplate& dialog, HWND) 
             item.text.ordinal ? std::u16string() : std::u16string(Text(item.text.name).View());
         const auto [first, end] = GroupAround(dialog.items, i);
         const int control = numerello_dom_create_control(
-            handle, KindOf(item), FactsOf(item).c_str(), item.id, toX(item.x), toY(item.y),
-            toX(item.cx), toY(item.cy), text.data(), Length(text), static_cast<int>(first),
-            static_cast<int>(end), static_cast<int>(i), count);
+            handle, KindOf(item), FactsOf(item).c_str(), item.id, text.data(), Length(text),
+            static_cast<int>(first), static_cast<int>(end), static_cast<int>(i), count);
         record.controls.push_back(ToHandle(control));
+        record.rectangles.push_back({item.x, item.y, item.cx, item.cy});
     }
+    Layout(handle, record);
     return ToHandle(handle);
 }
 

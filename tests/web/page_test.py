@@ -8,15 +8,14 @@ and what the accessibility tree shows. Serves the site from a local server of it
 With SCREENSHOT, the page after its first conversion is saved there as PNG.
 """
 
-import functools
-import http.server
 import os
 import re
 import sys
-import threading
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "shell"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "process"))
 from checks import check, need, summary  # noqa: E402
+sys.path.insert(0, os.path.dirname(__file__))
+from site_server import chromium, serve  # noqa: E402
 
 need("chromium", "/usr/bin/chromedriver", modules=["selenium"])
 from selenium import webdriver  # noqa: E402
@@ -30,18 +29,6 @@ site, script = sys.argv[1], sys.argv[2]
 screenshot = sys.argv[3] if len(sys.argv) > 3 else None
 # axe-core's script (the ctest run installs it into the build tree and names it here).
 axe_script = os.environ.get("NUMERELLO_AXE")
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(directory):
-    handler = functools.partial(QuietHandler, directory=directory)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def template_controls(path):
@@ -75,12 +62,7 @@ def mul_div(value, numerator, denominator):
 
 server = serve(site)
 url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-options = webdriver.ChromeOptions()
-for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=560,480",
-                 "--hide-scrollbars"):
-    options.add_argument(argument)
-options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+driver = chromium(webdriver, Service)
 wait = WebDriverWait(driver, 30)
 
 
@@ -182,8 +164,10 @@ try:
     units = driver.find_element(By.CSS_SELECTOR, ".numerello-dialog").get_attribute(
         "data-base-units")
     base_x, base_y = (int(v) for v in units.split("x"))
-    check((base_x, base_y) == (7, 13), f"base units of DejaVu Sans 8 pt are 7 x 13, as on the "
-                                       f"desktop, not {units}")
+    natural = driver.find_element(By.CSS_SELECTOR, ".numerello-dialog").get_attribute(
+        "data-natural-units")
+    check(natural == "7x13", f"base units of DejaVu Sans 8 pt are 7 x 13 at the desktop's size, "
+                             f"as on the desktop, not {natural}")
     rectangles = driver.execute_script("""
         var client = document.querySelector('.numerello-client').getBoundingClientRect();
         var list = [[client.width, client.height]];
@@ -211,11 +195,16 @@ try:
     # What a screen reader hears after each Converti: the result, in a polite live region; the
     # same result again is said again (the region is emptied first).
     check(live_region_says("Risultato 1010.101"), "the live region carries the result")
+    driver.execute_script("""
+        var s = document.querySelector('.numerello-dialog [role=status]');
+        window.liveTexts = [];
+        new MutationObserver(function() { window.liveTexts.push(s.textContent); })
+            .observe(s, {childList: true, characterData: true, subtree: true});""")
     converti().click()
-    check(driver.execute_script(
-        "var s = document.querySelector('[role=status]'); return s && s.textContent") == "",
-        "the live region is emptied before the same result is put there again")
     check(live_region_says("Risultato 1010.101"), "the same result is announced again")
+    texts = driver.execute_script("return window.liveTexts")
+    check(texts[:1] == [""] and texts[-1:] == ["Risultato 1010.101"],
+          f"the live region is emptied before the same result is put there again: {texts}")
     check(convert("FF.8", "Hex", "Dec") == "255.500000", "FF.8 Hex -> Dec is 255.500000")
     check(live_region_says("Risultato 255.500000"), "the live region carries the new result")
     check(convert("0.1", "Dec", "Hex") == "0.1999999999999A", "0.1 Dec -> Hex is 0.1999999999999A")
@@ -308,7 +297,7 @@ try:
           contrast(rgb(colour), dialog_background) >= 3,
           f"a radio button's focus ring is 2 px, 3:1, around circle and text: {ring}")
 
-    # axe-core finds nothing (but target-size, which the phone layout takes on).
+    # axe-core finds nothing.
     if axe_script:
         driver.execute_script(open(axe_script, encoding="utf-8").read())
         violations = driver.execute_async_script("""
@@ -316,8 +305,7 @@ try:
             axe.run(document).then(function(r) {
                 done(r.violations.map(function(v) { return v.id + ': ' + v.nodes.length; }));
             });""")
-        others = [v for v in violations if not v.startswith("target-size:")]
-        check(not others, f"axe-core reports no violation but target-size: {violations}")
+        check(not violations, f"axe-core reports no violation: {violations}")
 
     groups = {value(n, "name"): n for n in tree if value(n, "role") == "radiogroup"}
     check(set(groups) == {"Base di partenza", "Base di arrivo"},

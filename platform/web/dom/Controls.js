@@ -5,24 +5,34 @@
 // ..."): no style bit reaches the page.
 
 mergeInto(LibraryManager.library, {
-  // Base units of a face at a point size, as baseX | baseY << 16: a quarter of the average width
-  // of the 52 letters, rounded, and the line height (ascent plus descent, each rounded up).
-  numerello_dom_base_units__deps: ['$NumerelloDom'],
-  numerello_dom_base_units: function(face, length, pointSize) {
-    var canvas = document.createElement('canvas');
-    var context = canvas.getContext('2d');
-    var pixels = pointSize * 96 / 72;
-    context.font = pixels + 'px "' + NumerelloDom.text(face, length) + '", sans-serif';
-    var metrics = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
-    var alphabet = Math.round(metrics.width);
-    var baseX = Math.floor((Math.floor(alphabet / 26) + 1) / 2);
-    var baseY = Math.ceil(metrics.fontBoundingBoxAscent) + Math.ceil(metrics.fontBoundingBoxDescent);
-    return baseX | (baseY << 16);
+  // Base units of a face at a point size, as baseX | baseY << 16, at the page's scale for a dialog
+  // of width x height dialog units; NumerelloLayout says how they are chosen.
+  numerello_dom_base_units__deps: ['$NumerelloDom', '$NumerelloLayout'],
+  numerello_dom_base_units: function(face, length, pointSize, width, height) {
+    var units = NumerelloLayout.choose(NumerelloDom.text(face, length), pointSize, width, height);
+    return units.baseX | (units.baseY << 16);
   },
 
-  numerello_dom_create_dialog__deps: ['$NumerelloDom', '$NumerelloKeys', '$NumerelloAccess'],
-  numerello_dom_create_dialog: function(caption, length, face, faceLength, pointSize, width, height,
-                                        closeButton, baseX, baseY, okCommand, cancelCommand) {
+  // Places a control (or, for a dialog, sizes its client area and sets its font, at the units
+  // of the last numerello_dom_base_units) in pixels.
+  numerello_dom_place__deps: ['$NumerelloDom', '$NumerelloLayout'],
+  numerello_dom_place: function(handle, x, y, width, height) {
+    var record = NumerelloDom.get(handle);
+    if (record.kind === 'dialog') {
+      NumerelloLayout.apply(record, width, height);
+      return;
+    }
+    var outer = record.outer;
+    outer.style.left = x + 'px';
+    outer.style.top = y + 'px';
+    outer.style.width = width + 'px';
+    outer.style.height = height + 'px';
+  },
+
+  numerello_dom_create_dialog__deps: ['$NumerelloDom', '$NumerelloKeys', '$NumerelloAccess',
+                                      '$NumerelloLayout'],
+  numerello_dom_create_dialog: function(caption, length, face, faceLength, closeButton, okCommand,
+                                        cancelCommand) {
     var title = NumerelloDom.text(caption, length);
     var frame = document.createElement('div');
     frame.className = 'numerello-dialog';
@@ -41,6 +51,7 @@ mergeInto(LibraryManager.library, {
     };
     NumerelloAccess.prepareDialog(record, heading);
     var handle = NumerelloDom.add(record);
+    record.handle = handle;
     record.command = function(id, code, from) {
       if (!record.ended)
         Module['_numerello_web_command'](handle, id, code, from);
@@ -57,11 +68,6 @@ mergeInto(LibraryManager.library, {
     }
     var client = document.createElement('div');
     client.className = 'numerello-client';
-    client.style.width = width + 'px';
-    client.style.height = height + 'px';
-    client.style.font = (pointSize * 96 / 72) + 'px "' + NumerelloDom.text(face, faceLength) +
-                        '", sans-serif';
-    frame.dataset.baseUnits = baseX + 'x' + baseY;
     frame.appendChild(bar);
     frame.appendChild(client);
     frame.appendChild(record.status);
@@ -72,9 +78,9 @@ mergeInto(LibraryManager.library, {
     return handle;
   },
 
-  numerello_dom_create_control__deps: ['$NumerelloDom', '$NumerelloAccess'],
-  numerello_dom_create_control: function(dialogHandle, kindName, factWords, id, x, y, width, height,
-                                         text, length, groupFirst, groupEnd, order, count) {
+  numerello_dom_create_control__deps: ['$NumerelloDom', '$NumerelloAccess', '$NumerelloEdit'],
+  numerello_dom_create_control: function(dialogHandle, kindName, factWords, id, text, length,
+                                         groupFirst, groupEnd, order, count) {
     var dialog = NumerelloDom.get(dialogHandle);
     var kind = UTF8ToString(kindName);
     var facts = UTF8ToString(factWords).split(' ');
@@ -90,6 +96,12 @@ mergeInto(LibraryManager.library, {
       element.readOnly = has('readonly');
       element.spellcheck = false;
       element.autocomplete = 'off';
+      // A numeral, not words: no capitals, corrections or suggestions from a phone's keyboard,
+      // and Enter (the OK command) labelled as the end of the entry.
+      element.setAttribute('autocapitalize', 'off');
+      element.setAttribute('autocorrect', 'off');
+      element.enterKeyHint = 'done';
+      NumerelloEdit.applyRules(element);
       if (!has('border'))
         element.classList.add('numerello-borderless');
       break;
@@ -130,10 +142,6 @@ mergeInto(LibraryManager.library, {
       break;
     }
     outer.classList.add('numerello-control');
-    outer.style.left = x + 'px';
-    outer.style.top = y + 'px';
-    outer.style.width = width + 'px';
-    outer.style.height = height + 'px';
     // The first control of the template lies on top.
     outer.style.zIndex = String(count - order);
     outer.hidden = !has('visible');

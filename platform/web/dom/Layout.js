@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The dialog's size in the page: the whole dialog (its base units) scales with the window, so that
+// its text is at least 16 CSS px (1.5 times the desktop's 96 dpi) and it fills as much of a small
+// screen as it can without running off it; every line of text (eight vertical dialog units) is
+// at least 24 CSS px tall, the smallest target WCAG 2.2 allows, so radio rows never crowd. A
+// window too small for that scrolls: nothing is cut off. When the window's size changes the
+// program lays the dialog out again.
+
+mergeInto(LibraryManager.library, {
+  $NumerelloLayout__deps: ['$NumerelloDom'],
+  $NumerelloLayout: {
+    kMinScale: 1.5,
+    kMaxScale: 2,
+    kMinLine: 24,
+    kMargin: 16, // CSS px around the dialog
+    kChrome: 32, // the caption bar and the frame's border, at scale 1.5, roughly
+    last: null,
+    // A quarter of the average width of the 52 letters, rounded, and the line height (ascent
+    // plus descent, each rounded up), of the face at the given pixel size.
+    measure: function(face, pixels) {
+      var canvas = NumerelloLayout.canvas || (NumerelloLayout.canvas = document.createElement('canvas'));
+      var context = canvas.getContext('2d');
+      context.font = pixels + 'px "' + face + '", sans-serif';
+      var metrics = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
+      var alphabet = Math.round(metrics.width);
+      return {
+        baseX: Math.floor((Math.floor(alphabet / 26) + 1) / 2),
+        baseY: Math.ceil(metrics.fontBoundingBoxAscent) + Math.ceil(metrics.fontBoundingBoxDescent),
+      };
+    },
+    choose: function(face, pointSize, width, height) {
+      var natural = pointSize * 96 / 72;
+      var units = NumerelloLayout.measure(face, natural);
+      var naturalWidth = width * units.baseX / 4, naturalHeight = height * units.baseY / 8;
+      var fit = Math.min((window.innerWidth - NumerelloLayout.kMargin) / naturalWidth,
+                         (window.innerHeight - NumerelloLayout.kMargin - NumerelloLayout.kChrome) /
+                             naturalHeight);
+      var scale = Math.min(NumerelloLayout.kMaxScale, Math.max(NumerelloLayout.kMinScale, fit));
+      var pixels = natural * scale;
+      var scaled = NumerelloLayout.measure(face, pixels);
+      // Wider than the window at this scale (the letters' widths round up): one step smaller,
+      // while the text stays at its minimum size.
+      while (width * scaled.baseX / 4 > window.innerWidth - NumerelloLayout.kMargin &&
+             pixels - 0.5 >= natural * NumerelloLayout.kMinScale) {
+        pixels -= 0.5;
+        scaled = NumerelloLayout.measure(face, pixels);
+      }
+      NumerelloLayout.last = {
+        face: face, pixels: pixels, natural: units, baseX: scaled.baseX,
+        baseY: Math.max(scaled.baseY, NumerelloLayout.kMinLine),
+      };
+      return NumerelloLayout.last;
+    },
+    // The dialog's client size and font, from the last choice.
+    apply: function(record, width, height) {
+      var last = NumerelloLayout.last;
+      record.client.style.width = width + 'px';
+      record.client.style.height = height + 'px';
+      record.frame.style.fontSize = last.pixels + 'px';
+      record.client.style.fontFamily = '"' + last.face + '", sans-serif';
+      record.frame.dataset.baseUnits = last.baseX + 'x' + last.baseY;
+      record.frame.dataset.naturalUnits = last.natural.baseX + 'x' + last.natural.baseY;
+      if (!record.resizing) {
+        record.resizing = true;
+        var pending = false;
+        window.addEventListener('resize', function() {
+          if (pending || record.ended)
+            return;
+          pending = true;
+          requestAnimationFrame(function() {
+            pending = false;
+            if (!record.ended)
+              Module['_numerello_web_relayout'](record.handle);
+          });
+        });
+      }
+    },
+  },
+});

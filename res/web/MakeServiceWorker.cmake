@@ -1,0 +1,15 @@
+# SPDX-License-Identifier: MIT
+# Writes the site's service worker: the list of the site's files, and a cache name from their
+# contents' hash, so that every new version of the site gets a cache of its own.
+#   cmake -DSITE=dir -DFILES="a;b;..." -DTEMPLATE=service-worker.js.in -P MakeServiceWorker.cmake
+set(contents "")
+set(quoted "\"./\"")
+foreach(file ${FILES})
+    file(SHA256 ${SITE}/${file} digest)
+    string(APPEND contents "${file} ${digest}\n")
+    string(APPEND quoted ", \"${file}\"")
+endforeach()
+string(SHA256 site_hash "${contents}")
+string(SUBSTRING ${site_hash} 0 16 SITE_HASH)
+set(SITE_FILES ${quoted})
+configure_file(${TEMPLATE} ${SITE}/service-worker.js @ONLY)

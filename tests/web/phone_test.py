@@ -1,0 +1,268 @@
+# SPDX-License-Identifier: MIT
+"""The web page on a phone, in a short window, on any host and offline, in headless Chromium:
+the dialog scaled to the screen with text of at least 16 CSS px, every target of at least
+24 x 24 CSS px or spaced as WCAG 2.2's 2.5.8 allows, a tap landing where it is aimed, nothing cut
+off, the edit boxes' input rules, axe-core at phone and desktop sizes, a page opened as a file,
+a server without the .wasm type, and a reload offline from the service worker's cache.
+
+    phone_test.py SITE_DIR
+"""
+
+import math
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "process"))
+from checks import check, need, summary  # noqa: E402
+sys.path.insert(0, os.path.dirname(__file__))
+from site_server import UntypedWasmHandler, chromium, serve  # noqa: E402
+
+need("chromium", "/usr/bin/chromedriver", modules=["selenium"])
+from selenium import webdriver  # noqa: E402
+from selenium.common.exceptions import TimeoutException  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+site = sys.argv[1]
+axe_script = os.environ.get("NUMERELLO_AXE")
+
+
+def shown(driver, seconds=30):
+    try:
+        WebDriverWait(driver, seconds).until(lambda d: d.execute_script(
+            "var f = document.querySelector('.numerello-dialog'); return f !== null && !f.hidden"))
+        return True
+    except TimeoutException:
+        return False
+
+
+def screen(driver, width, height, scale=1, mobile=False):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                           {"enabled": mobile, "maxTouchPoints": 5 if mobile else 1})
+
+
+def axe(driver):
+    driver.execute_script(open(axe_script, encoding="utf-8").read())
+    return driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        axe.run(document).then(function(r) {
+            done(r.violations.map(function(v) { return v.id + ': ' + v.nodes.length; }));
+        });""")
+
+
+def targets(driver):
+    """Every control a finger or pointer can activate: [name, left, top, width, height]."""
+    return driver.execute_script("""
+        return Array.from(document.querySelectorAll('.numerello-dialog input, .numerello-dialog button'))
+            .map(function(e) {
+                var r = e.getBoundingClientRect();
+                var name = e.getAttribute('aria-label') || e.textContent ||
+                           (e.closest('label') ? e.closest('label').textContent : e.type);
+                return [name, r.left, r.top, r.width, r.height];
+            });""")
+
+
+def target_faults(boxes):
+    """WCAG 2.2's 2.5.8: a target of at least 24 x 24, or one whose 24 px circle around its centre
+    meets no other target and no other small target's circle."""
+    def small(box):
+        return box[3] < 24 - 0.01 or box[4] < 24 - 0.01
+
+    def centre(box):
+        return box[1] + box[3] / 2, box[2] + box[4] / 2
+
+    faults = []
+    for box in boxes:
+        if not small(box):
+            continue
+        cx, cy = centre(box)
+        for other in boxes:
+            if other is box:
+                continue
+            if small(other):
+                ox, oy = centre(other)
+                if math.hypot(cx - ox, cy - oy) < 24 - 0.01:
+                    faults.append(f"{box[0]} and {other[0]} closer than 24 px")
+            else:
+                dx = max(other[1] - cx, 0, cx - (other[1] + other[3]))
+                dy = max(other[2] - cy, 0, cy - (other[2] + other[4]))
+                if math.hypot(dx, dy) < 12 - 0.01:
+                    faults.append(f"{box[0]} within 12 px of {other[0]}")
+    return faults
+
+
+def dialog_box(driver):
+    return driver.execute_script("""
+        var r = document.querySelector('.numerello-dialog').getBoundingClientRect();
+        return [r.left + scrollX, r.top + scrollY, r.width, r.height,
+                document.documentElement.scrollWidth, document.documentElement.scrollHeight];""")
+
+
+server = serve(site)
+url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+driver = chromium(webdriver, Service)
+try:
+    # A phone: 375 x 667 CSS px at scale 3, with touch.
+    screen(driver, 375, 667, 3, mobile=True)
+    driver.get(url)
+    check(shown(driver), "the dialog comes up on a phone")
+    left, top, width, height, _, _ = dialog_box(driver)
+    check(0.8 * 375 <= width <= 375 and left >= 0,
+          f"on a phone the dialog spans most of the width and no more: {width:.0f} px at {left:.0f}")
+    sizes = driver.execute_script("""
+        return Array.from(document.querySelectorAll(
+            '.numerello-caption span, .numerello-caption-ok, .numerello-control, .numerello-check span, .numerello-group-box span'))
+            .map(function(e) { return parseFloat(getComputedStyle(e).fontSize); });""")
+    check(sizes and min(sizes) >= 16, f"every text of the dialog is 16 CSS px or more: {min(sizes)}")
+    boxes = targets(driver)
+    check(len(boxes) == 12, f"12 targets (2 edits, Converti, 8 radio buttons, OK): {len(boxes)}")
+    faults = target_faults(boxes)
+    check(not faults, f"every target meets 2.5.8 on a phone: {faults}")
+    # A tap on the centre of source "Hex" checks source "Hex" (it checked "Bin" once).
+    hex_centre = driver.execute_script("""
+        var input = document.querySelector('[role=radiogroup][aria-label="Base di partenza"] input[aria-label="Hex"]')
+                 || Array.from(document.querySelectorAll('[role=radiogroup][aria-label="Base di partenza"] label'))
+                        .find(function(l) { return l.textContent === 'Hex'; }).querySelector('input');
+        input.scrollIntoView({block: 'center'});
+        var r = input.getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];""")
+    for kind in ("touchStart", "touchEnd"):
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [] if kind == "touchEnd" else
+            [{"x": hex_centre[0], "y": hex_centre[1], "radiusX": 5, "radiusY": 5}]})
+    checked = driver.execute_script("""
+        var group = document.querySelector('[role=radiogroup][aria-label="Base di partenza"]');
+        return Array.from(group.querySelectorAll('label')).filter(function(l) {
+            return l.querySelector('input').checked; }).map(function(l) { return l.textContent; });""")
+    check(checked == ["Hex"], f"a tap on source Hex checks Hex: {checked}")
+    if axe_script:
+        violations = axe(driver)
+        check(not violations, f"axe-core reports nothing on a phone: {violations}")
+
+    # The numeral's input rules, as the desktop's, and a phone keyboard's hints.
+    attributes = driver.execute_script("""
+        var e = document.querySelector('input[aria-label="Numero da convertire"]');
+        return [e.maxLength, e.getAttribute('autocapitalize'), e.getAttribute('autocorrect'),
+                e.spellcheck, e.enterKeyHint];""")
+    check(attributes == [32767, "off", "off", False, "done"],
+          f"the numeral's length limit and keyboard hints: {attributes}")
+    pasted = driver.execute_script("""
+        var e = document.querySelector('input[aria-label="Numero da convertire"]');
+        function paste(text) {
+            e.value = '';
+            e.focus();
+            var data = new DataTransfer();
+            data.setData('text/plain', text);
+            e.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+            return e.value;
+        }
+        return [paste('101.1\\n202'), paste('7\\r\\n8'), paste('1'.repeat(40000) + '\\n2').length];""")
+    check(pasted == ["101.1", "7", 32767],
+          f"a paste keeps its first line, at most 32,767 characters: {pasted}")
+
+    # A short window (or a large zoom): nothing is cut off, the page scrolls to every part.
+    screen(driver, 1280, 250)
+    WebDriverWait(driver, 5).until(lambda d: True)
+    left, top, width, height, page_width, page_height = dialog_box(driver)
+    check(top >= 0 and left >= 0 and page_height >= top + height - 0.5,
+          f"in a 1280 x 250 window the dialog can be scrolled to, top and bottom: top {top:.0f}, "
+          f"height {height:.0f}, page {page_height}")
+    faults = target_faults(targets(driver))
+    check(not faults, f"every target meets 2.5.8 in a short window: {faults}")
+    # A desktop window.
+    screen(driver, 1280, 800)
+    driver.get(url)
+    check(shown(driver), "the dialog comes up in a desktop window")
+    left, top, width, height, _, _ = dialog_box(driver)
+    check(top >= 0 and top + height <= 800, f"in 1280 x 800 the dialog fits: {top:.0f}+{height:.0f}")
+    faults = target_faults(targets(driver))
+    check(not faults, f"every target meets 2.5.8 on a desktop: {faults}")
+    if axe_script:
+        violations = axe(driver)
+        check(not violations, f"axe-core reports nothing on a desktop: {violations}")
+
+    # Offline: once the service worker holds the site, a reload without a network shows the dialog.
+    ready = driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        navigator.serviceWorker.ready.then(function() { done(true); }, function() { done(false); });""")
+    check(ready, "the service worker is active after the first visit")
+    driver.refresh()  # the page is now controlled by the worker
+    check(shown(driver), "the dialog comes up again")
+    caches = driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        caches.keys().then(done);""")
+    check(len(caches) == 1 and caches[0].startswith("numerello-"), f"one cache of the site: {caches}")
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    driver.refresh()
+    check(shown(driver), "offline, a reload shows the dialog from the cache")
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+finally:
+    driver.quit()
+    server.shutdown()
+
+# A new version of the site replaces the old cache: the same site, its worker's cache renamed.
+with tempfile.TemporaryDirectory() as copy:
+    shutil.copytree(site, copy, dirs_exist_ok=True)
+    server = serve(copy)
+    driver = chromium(webdriver, Service)
+    try:
+        address = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+        driver.get(address)
+        shown(driver)
+        driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            navigator.serviceWorker.ready.then(function() { done(true); });""")
+        worker = os.path.join(copy, "service-worker.js")
+        text = open(worker, encoding="utf-8").read()
+        old = text.split("var CACHE = '", 1)[1].split("'", 1)[0]
+        open(worker, "w", encoding="utf-8").write(text.replace(old, "numerello-next-version"))
+        names = []
+        for _ in range(20):
+            driver.get(address)
+            shown(driver)
+            # What a visit does, at once: the browser compares the worker with the server's.
+            names = driver.execute_async_script("""
+                var done = arguments[arguments.length - 1];
+                navigator.serviceWorker.getRegistration()
+                    .then(function(r) { return r.update(); })
+                    .then(function() { return new Promise(function(ok) { setTimeout(ok, 200); }); })
+                    .then(function() { return caches.keys(); }).then(done, function() { done([]); });""")
+            if names == ["numerello-next-version"]:
+                break
+        check(names == ["numerello-next-version"], f"a new version's cache replaces the old: {names}")
+    finally:
+        driver.quit()
+        server.shutdown()
+
+# Any host: a server that sends the .wasm untyped still starts the program, and says so only in
+# the console; a page opened as a file says, in Italian, how to serve it.
+server = serve(site, UntypedWasmHandler)
+driver = chromium(webdriver, Service)
+try:
+    driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+    check(shown(driver), "with .wasm sent as application/octet-stream the dialog comes up")
+    said = driver.find_element(By.ID, "numerello-messages").text
+    check(said == "", f"and the page shows no message: {said!r}")
+    warnings = [e["message"] for e in driver.get_log("browser")
+                if "wasm streaming compile failed" in e["message"]]
+    check(warnings, "the loader's fallback is told in the console")
+    driver.get("file://" + os.path.abspath(os.path.join(site, "index.html")))
+    WebDriverWait(driver, 10).until(
+        lambda d: d.find_element(By.ID, "numerello-messages").text != "")
+    said = driver.find_element(By.ID, "numerello-messages").text
+    check("server web" in said and "python3 -m http.server 8000" in said,
+          f"opened as a file, the page says how to serve it: {said!r}")
+    check(not driver.find_element(By.ID, "numerello-loading").is_displayed(),
+          "and stops saying it is loading")
+finally:
+    driver.quit()
+    server.shutdown()
+sys.exit(summary())

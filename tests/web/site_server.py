@@ -1,0 +1,32 @@
+# SPDX-License-Identifier: MIT
+"""The web tests' local server of the site, and their headless Chromium."""
+
+import functools
+import http.server
+import threading
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class UntypedWasmHandler(QuietHandler):
+    """A server that sends .wasm as application/octet-stream, as many static hosts do."""
+    extensions_map = {**QuietHandler.extensions_map, ".wasm": "application/octet-stream"}
+
+
+def serve(directory, handler=QuietHandler):
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(handler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def chromium(webdriver, service, window="560,480"):
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--window-size={window}",
+                     "--hide-scrollbars"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=service("/usr/bin/chromedriver"), options=options)
