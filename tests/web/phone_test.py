@@ -96,6 +96,16 @@ def target_faults(boxes):
     return faults
 
 
+def worker_ready(driver):
+    """Whether the page's service worker is active within ten seconds."""
+    return driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        if (!('serviceWorker' in navigator))
+            return done(false);
+        setTimeout(function() { done(false); }, 10000);
+        navigator.serviceWorker.ready.then(function() { done(true); }, function() { done(false); });""")
+
+
 def dialog_box(driver):
     return driver.execute_script("""
         var r = document.querySelector('.numerello-dialog').getBoundingClientRect();
@@ -106,6 +116,7 @@ def dialog_box(driver):
 server = serve(site)
 url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
 driver = chromium(webdriver, Service)
+driver.set_script_timeout(30)
 try:
     # A phone: 375 x 667 CSS px at scale 3, with touch.
     screen(driver, 375, 667, 3, mobile=True)
@@ -187,9 +198,7 @@ try:
         check(not violations, f"axe-core reports nothing on a desktop: {violations}")
 
     # Offline: once the service worker holds the site, a reload without a network shows the dialog.
-    ready = driver.execute_async_script("""
-        var done = arguments[arguments.length - 1];
-        navigator.serviceWorker.ready.then(function() { done(true); }, function() { done(false); });""")
+    ready = worker_ready(driver)
     check(ready, "the service worker is active after the first visit")
     driver.refresh()  # the page is now controlled by the worker
     check(shown(driver), "the dialog comes up again")
@@ -213,26 +222,27 @@ with tempfile.TemporaryDirectory() as copy:
     shutil.copytree(site, copy, dirs_exist_ok=True)
     server = serve(copy)
     driver = chromium(webdriver, Service)
+    driver.set_script_timeout(30)
     try:
         address = f"http://127.0.0.1:{server.server_address[1]}/index.html"
         driver.get(address)
         shown(driver)
-        driver.execute_async_script("""
-            var done = arguments[arguments.length - 1];
-            navigator.serviceWorker.ready.then(function() { done(true); });""")
+        check(worker_ready(driver), "the copy's service worker is active")
         worker = os.path.join(copy, "service-worker.js")
-        text = open(worker, encoding="utf-8").read()
-        old = text.split("var CACHE = '", 1)[1].split("'", 1)[0]
-        open(worker, "w", encoding="utf-8").write(text.replace(old, "numerello-next-version"))
+        text = open(worker, encoding="utf-8").read() if os.path.exists(worker) else ""
+        old = text.split("var CACHE = '", 1)[1].split("'", 1)[0] if "var CACHE = '" in text else ""
+        check(old.startswith("numerello-"), f"the site's worker names its cache: {old!r}")
+        if old:
+            open(worker, "w", encoding="utf-8").write(text.replace(old, "numerello-next-version"))
         names = []
-        for _ in range(20):
+        for _ in range(20 if old else 0):
             driver.get(address)
             shown(driver)
             # What a visit does, at once: the browser compares the worker with the server's.
             names = driver.execute_async_script("""
                 var done = arguments[arguments.length - 1];
                 navigator.serviceWorker.getRegistration()
-                    .then(function(r) { return r.update(); })
+                    .then(function(r) { return r ? r.update() : null; })
                     .then(function() { return new Promise(function(ok) { setTimeout(ok, 200); }); })
                     .then(function() { return caches.keys(); }).then(done, function() { done([]); });""")
             if names == ["numerello-next-version"]:
@@ -246,6 +256,7 @@ with tempfile.TemporaryDirectory() as copy:
 # the console; a page opened as a file says, in Italian, how to serve it.
 server = serve(site, UntypedWasmHandler)
 driver = chromium(webdriver, Service)
+driver.set_script_timeout(30)
 try:
     driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
     check(shown(driver), "with .wasm sent as application/octet-stream the dialog comes up")
@@ -260,8 +271,8 @@ try:
     said = driver.find_element(By.ID, "numerello-messages").text
     check("server web" in said and "python3 -m http.server 8000" in said,
           f"opened as a file, the page says how to serve it: {said!r}")
-    check(not driver.find_element(By.ID, "numerello-loading").is_displayed(),
-          "and stops saying it is loading")
+    loading = driver.find_elements(By.ID, "numerello-loading")
+    check(loading and not loading[0].is_displayed(), "and stops saying it is loading")
 finally:
     driver.quit()
     server.shutdown()

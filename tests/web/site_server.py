@@ -2,6 +2,9 @@
 """The web tests' local server of the site, and their headless Chromium."""
 
 import functools
+import gzip
+import io
+import os
 import http.server
 import threading
 
@@ -30,3 +33,23 @@ def chromium(webdriver, service, window="560,480"):
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=service("/usr/bin/chromedriver"), options=options)
+
+
+class CompressingHandler(QuietHandler):
+    """A server as a static host is set up: gzip for the text files and the .wasm, when the
+    browser takes it."""
+    compressible = (".html", ".css", ".js", ".wasm", ".webmanifest", ".svg")
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if (not path.endswith(self.compressible) or not os.path.isfile(path) or
+                "gzip" not in self.headers.get("Accept-Encoding", "")):
+            return super().send_head()
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), 9)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
