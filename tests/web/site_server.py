@@ -39,14 +39,18 @@ class CompressingHandler(QuietHandler):
     """A server as a static host is set up: gzip for the text files and the .wasm, when the
     browser takes it."""
     compressible = (".html", ".css", ".js", ".wasm", ".webmanifest", ".svg")
+    compressed = {}
 
     def send_head(self):
         path = self.translate_path(self.path)
         if (not path.endswith(self.compressible) or not os.path.isfile(path) or
                 "gzip" not in self.headers.get("Accept-Encoding", "")):
             return super().send_head()
-        with open(path, "rb") as f:
-            body = gzip.compress(f.read(), 9)
+        key = (path, os.stat(path).st_mtime_ns)
+        body = self.compressed.get(key)
+        if body is None:  # compressed once, as a host's precompressed files are
+            with open(path, "rb") as f:
+                body = self.compressed[key] = gzip.compress(f.read(), 9)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")

@@ -2,28 +2,36 @@
 // The page's icon (its favicon), drawn from the program's icon image.
 
 mergeInto(LibraryManager.library, {
-  // From 0xAARRGGBB pixels.
+  // From 0xAARRGGBB pixels. The page already names the same icon, so the drawing (a PNG
+  // encoding) waits until the browser is idle, off the path to the dialog.
+  numerello_dom_set_icon__deps: ['$NumerelloIcon'],
   numerello_dom_set_icon: function(pixels, width, height) {
-    var canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    var context = canvas.getContext('2d');
-    var image = context.createImageData(width, height);
-    for (var i = 0; i < width * height; ++i) {
-      var argb = HEAPU32[(pixels >> 2) + i];
-      image.data[4 * i] = (argb >>> 16) & 0xFF;
-      image.data[4 * i + 1] = (argb >>> 8) & 0xFF;
-      image.data[4 * i + 2] = argb & 0xFF;
-      image.data[4 * i + 3] = (argb >>> 24) & 0xFF;
-    }
-    context.putImageData(image, 0, 0);
-    var link = document.querySelector('link[rel="icon"]');
-    if (link === null) {
-      link = document.createElement('link');
-      link.rel = 'icon';
-      document.head.appendChild(link);
-    }
-    link.type = 'image/png';
-    link.href = canvas.toDataURL('image/png');
+    var argb = HEAPU32.slice(pixels >> 2, (pixels >> 2) + width * height);
+    var later = window.requestIdleCallback || function(work) { setTimeout(work, 0); };
+    later(function() { NumerelloIcon.draw(argb, width, height); });
+  },
+  $NumerelloIcon: {
+    draw: function(argb, width, height) {
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      var context = canvas.getContext('2d');
+      var image = context.createImageData(width, height);
+      for (var i = 0; i < width * height; ++i) {
+        image.data[4 * i] = (argb[i] >>> 16) & 0xFF;
+        image.data[4 * i + 1] = (argb[i] >>> 8) & 0xFF;
+        image.data[4 * i + 2] = argb[i] & 0xFF;
+        image.data[4 * i + 3] = (argb[i] >>> 24) & 0xFF;
+      }
+      context.putImageData(image, 0, 0);
+      var link = document.querySelector('link[rel="icon"]');
+      if (link === null) {
+        link = document.createElement('link');
+        link.rel = 'icon';
+        document.head.appendChild(link);
+      }
+      link.type = 'image/png';
+      link.href = canvas.toDataURL('image/png');
+    },
   },
 });
