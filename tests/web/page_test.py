@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "process"))
 from checks import check, need, summary  # noqa: E402
 sys.path.insert(0, os.path.dirname(__file__))
 from site_server import chromium, serve  # noqa: E402
+from template_reading import mul_div, template_controls  # noqa: E402
 
 need("chromium", "/usr/bin/chromedriver", modules=["selenium"])
 from selenium import webdriver  # noqa: E402
@@ -29,35 +30,6 @@ site, script = sys.argv[1], sys.argv[2]
 screenshot = sys.argv[3] if len(sys.argv) > 3 else None
 # axe-core's script (the ctest run installs it into the build tree and names it here).
 axe_script = os.environ.get("NUMERELLO_AXE")
-
-
-def template_controls(path):
-    """(statement, text, x, y, cx, cy, tab stop) for each control of the dialog, from the script
-    itself: a reading that shares nothing with the program's template reader."""
-    lines = open(path, encoding="utf-8").read().splitlines()
-    first = next(i for i, line in enumerate(lines) if re.match(r"\w+ DIALOG ", line))
-    begin = next(i for i in range(first, len(lines)) if lines[i].strip() == "BEGIN")
-    # Edit boxes and push buttons are tab stops unless the script says otherwise; radio buttons
-    # only where it says so.
-    tab_stop_by_default = {"EDITTEXT", "PUSHBUTTON"}
-    controls = []
-    for line in lines[begin + 1:]:
-        if line.strip() == "END":
-            break
-        statement, rest = line.split(None, 1)
-        text = re.match(r'"([^"]*)",(.*)', rest)
-        fields = [f.strip() for f in (text.group(2) if text else rest).split(",")]
-        x, y, cx, cy = (int(f) for f in fields[1:5])
-        style = ",".join(fields[5:])
-        tab_stop = ("NOT WS_TABSTOP" not in style and
-                    (statement in tab_stop_by_default or "WS_TABSTOP" in style))
-        controls.append((statement, text.group(1) if text else "", x, y, cx, cy, tab_stop))
-    return controls
-
-
-def mul_div(value, numerator, denominator):
-    product = value * numerator
-    return (product + denominator // 2) // denominator
 
 
 server = serve(site)
