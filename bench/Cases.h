@@ -55,4 +55,21 @@ inline std::string ShortBatch(std::size_t count) {
     return input;
 }
 
+// count batch lines of one decimal numeral of the given length each (random digits, a point
+// after the fifth), to hexadecimal.
+inline std::string LongBatch(std::size_t count, std::size_t digits) {
+    std::string numeral = "12345.";
+    std::uint32_t seed = 12345;
+    while (numeral.size() < digits) {
+        seed = seed * 1103515245U + 12345U;
+        numeral.push_back(static_cast<char>('0' + (seed >> 16) % 10));
+    }
+    const std::string line = "dec\thex\t" + numeral + "\n";
+    std::string input;
+    input.reserve(count * line.size());
+    for (std::size_t i = 0; i < count; ++i)
+        input += line;
+    return input;
+}
+
 } // namespace bench

@@ -17,14 +17,18 @@ using namespace cli;
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fputs("usage: numerello-count CASE COUNT (cases: batch and those of bench/Cases.h)\n",
+        std::fputs("usage: numerello-count CASE COUNT (cases: batch, batch-1000, batch-32767 and "
+                   "those of bench/Cases.h)\n",
                    stderr);
         return 2;
     }
     const std::string name = argv[1];
     const long count = std::strtol(argv[2], nullptr, 10);
-    if (name == "batch") {
-        const std::string input = bench::ShortBatch(static_cast<std::size_t>(count));
+    if (name == "batch" || name == "batch-1000" || name == "batch-32767") {
+        const auto lines = static_cast<std::size_t>(count);
+        const std::string input = name == "batch"        ? bench::ShortBatch(lines)
+                                  : name == "batch-1000" ? bench::LongBatch(lines, 1000)
+                                                         : bench::LongBatch(lines, 32767);
         MemorySource in(input);
         MemorySink out;
         out.Discard();

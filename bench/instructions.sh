@@ -34,4 +34,6 @@ for name in long-random long-zeros long-overflow; do
 done
 # Only what runs inside the batch counts, not the benchmark's building of its input.
 printf '%-16s %12s\n' "batch line" "$(per_run batch 10000 110000 --toggle-collect='cli::RunBatch*')"
+printf '%-16s %12s\n' "batch 1000" "$(per_run batch-1000 100 1100 --toggle-collect='cli::RunBatch*')"
+printf '%-16s %12s\n' "batch 32767" "$(per_run batch-32767 10 60 --toggle-collect='cli::RunBatch*')"
 printf '%-16s %12s\n' "one-shot" "$(collected "$convert" dec bin 10.625)"

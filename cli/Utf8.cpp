@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cli {
 
 namespace {
@@ -158,17 +162,41 @@ void DecodeSlowly(std::string_view bytes, Text& out, std::vector<Replacement>* r
 
 } // namespace
 
-void DecodeUtf8(std::string_view bytes, Text& out) {
-    // Most numerals are ASCII: each byte is then its own code unit. Widened in one pass that
-    // also tells whether any byte was not ASCII (and then decoded again below).
-    char16_t* const units = out.Overwrite(bytes.size());
+bool WidenAsciiOneByOne(std::string_view bytes, std::size_t from, char16_t* units) {
     unsigned char any = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::size_t i = from; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         any |= byte;
         units[i] = byte;
     }
-    if (any < 0x80) {
+    return any < 0x80;
+}
+
+bool WidenAscii(std::string_view bytes, char16_t* units) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step, each zero-extended to its unit (the low and high eight apart); a
+    // byte of 0x80 or more anywhere sets a top bit in the or of all the steps. GCC 12 does not
+    // vectorise the loop below by itself at -O2. Held against the one-by-one loop by
+    // Utf8.WideningManyAtATimeAgreesWithOneByOne.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i seen = zero;
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        seen = _mm_or_si128(seen, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    if (_mm_movemask_epi8(seen) != 0)
+        return false;
+#endif
+    return WidenAsciiOneByOne(bytes, i, units);
+}
+
+void DecodeUtf8(std::string_view bytes, Text& out) {
+    // Most numerals are ASCII: each byte is then its own code unit. Widened in one pass that
+    // also tells whether any byte was not ASCII (and then decoded again below).
+    if (WidenAscii(bytes, out.Overwrite(bytes.size()))) {
         out.SetLength(bytes.size());
         return;
     }

@@ -39,6 +39,11 @@ void AppendCodePoint(std::string& out, std::uint32_t code);
 
 // Appends the UTF-8 form of a text to out; an unpaired surrogate becomes U+FFFD.
 void AppendUtf8(std::string& out, const Text& text);
+// Widens the bytes to units, one each, when all are ASCII (many at a time where the target has
+// SSE2); false when one is not (units then holds a part of them). The one-by-one form, from a
+// position on, is the plain reference the tests hold the other against.
+bool WidenAscii(std::string_view bytes, char16_t* units);
+bool WidenAsciiOneByOne(std::string_view bytes, std::size_t from, char16_t* units);
 // Copies the units to out, one byte each, when all are ASCII (their UTF-8 form); false when one
 // is not (out then holds a part of them).
 bool NarrowAscii(std::u16string_view units, char* out);

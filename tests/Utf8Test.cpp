@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using namespace cli;
@@ -48,6 +49,30 @@ TEST(Utf8, EncodesAndRoundTrips) {
     for (const char* s : {"", "Base !!!", "\xC4\xB1", "\xF0\x9D\x9F\x8F", "\xEF\xBC\x91"})
         EXPECT_EQ(EncodeUtf8(DecodeUtf8(s)), s);
     EXPECT_EQ(EncodeUtf8(Text(std::u16string(1, char16_t{0xDC00}))), "\xEF\xBF\xBD");
+}
+
+// The widening of ASCII, sixteen bytes a step, against the plain loop: every length up to 80,
+// with a byte of 0x80 or more at each place, or none.
+TEST(Utf8, WideningManyAtATimeAgreesWithOneByOne) {
+    std::mt19937 random(20261219);
+    for (std::size_t length = 0; length <= 80; ++length) {
+        for (std::size_t bad = 0; bad <= length; ++bad) {
+            std::string bytes(length, '\0');
+            for (char& c : bytes)
+                c = static_cast<char>(random() % 128);
+            if (bad < length)
+                bytes[bad] = static_cast<char>(0x80 + random() % 128);
+            std::u16string fast(length, u'x');
+            std::u16string plain(length, u'x');
+            const bool fastOk = WidenAscii(bytes, fast.data());
+            const bool plainOk = WidenAsciiOneByOne(bytes, 0, plain.data());
+            ASSERT_EQ(fastOk, plainOk) << length << " " << bad;
+            ASSERT_EQ(fastOk, bad == length);
+            if (fastOk) {
+                ASSERT_EQ(fast, plain) << length;
+            }
+        }
+    }
 }
 
 } // namespace
