@@ -101,7 +101,11 @@ private:
 class LineReader {
 public:
     static constexpr std::size_t kMaxLine = 1024 * 1024;
-    static constexpr std::size_t kBlock = 64 * 1024;
+    // Large enough that a line of the dialog's longest numeral (32,767 digits) seldom runs past
+    // the block, whose start would then be copied aside: about 54,000 instructions a line of
+    // 32,767 digits against 66,000 with 64 KiB blocks (bench/instructions.sh), for 64 KiB more
+    // peak memory.
+    static constexpr std::size_t kBlock = 256 * 1024;
 
     enum class Status { kLine, kTooLong, kEnd, kReadError, kWriteError };
 
