@@ -89,6 +89,30 @@ template <std::int32_t Highest> inline __m128i DigitLanes(const char16_t* p) {
     return ok;
 }
 
+// Whether the eight characters at p are all digits of the base.
+template <std::int32_t Highest> inline bool EightDigits(const char16_t* p) {
+    if constexpr (Highest < 10)
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(DigitExcess<Highest>(p), _mm_setzero_si128())) ==
+               0xFFFF;
+    else
+        return _mm_movemask_epi8(DigitLanes<Highest>(p)) == 0xFFFF;
+}
+
+// Checks characters [from, to), a multiple of eight long, eight at a time: a group of eight
+// digits in one test, any other group one character at a time (as ScanScalar).
+template <std::int32_t Highest>
+inline bool ScanEights(const char16_t* characters, std::size_t from, std::size_t to,
+                       std::size_t noPoint, std::size_t& point) {
+    assert((to - from) % 8 == 0);
+    for (std::size_t i = from; i < to; i += 8) {
+        if (EightDigits<Highest>(characters + i))
+            continue;
+        if (!ScanScalar<Highest>(characters, i, i + 8, noPoint, point))
+            return false;
+    }
+    return true;
+}
+
 #endif
 
 // Whether characters [0, n) are digits of the base with at most one point; point is the point's
@@ -136,7 +160,9 @@ bool Scan(const char16_t* characters, std::size_t n, std::size_t& point,
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())) == 0xFFFF)
                 [[likely]]
                 continue;
-            if (!ScanScalar<Highest>(characters, i, i + 64, n, point))
+            // The step with the point (or a character that fails): eight at a time, and only
+            // the eight with something else in them one at a time.
+            if (!ScanEights<Highest>(characters, i, i + 64, n, point))
                 return false;
         }
     } else {
@@ -147,10 +173,15 @@ bool Scan(const char16_t* characters, std::size_t n, std::size_t& point,
                 _mm_and_si128(DigitLanes<Highest>(p + 16), DigitLanes<Highest>(p + 24)));
             if (_mm_movemask_epi8(all) == 0xFFFF) [[likely]]
                 continue;
-            if (!ScanScalar<Highest>(characters, i, i + 32, n, point))
+            if (!ScanEights<Highest>(characters, i, i + 32, n, point))
                 return false;
         }
     }
+    // What is left of the numeral: eight a step, then the last few one at a time.
+    const std::size_t eights = i + (n - i) / 8 * 8;
+    if (!ScanEights<Highest>(characters, i, eights, n, point))
+        return false;
+    i = eights;
 #endif
     return ScanScalar<Highest>(characters, i, n, n, point);
 }
