@@ -323,8 +323,7 @@ template <int Base> double AddFractionPlaces(const CheckedNumeral& numeral, doub
             break; // every later place weighs zero as well
         sum = static_cast<double>(d) * weight + sum;
         if ((j - point) % 8 == 0 && sum > 0.0) {
-            const double halfGap = (std::nextafter(sum, HUGE_VAL) - sum) / 2;
-            if (static_cast<double>(Base - 1) * weight < halfGap)
+            if (static_cast<double>(Base - 1) * weight < HalfGapAbove(sum))
                 break;
         }
     }

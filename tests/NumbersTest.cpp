@@ -85,3 +85,26 @@ TEST(Numbers, MulDivRoundsHalfAwayFromZero) {
         EXPECT_EQ(MulDiv(c.value, c.numerator, c.denominator), c.expected)
             << c.value << " * " << c.numerator << " / " << c.denominator;
 }
+
+// The half gap from the bits against nextafter: every exponent, with mantissas at both ends and
+// random ones between, subnormals and the largest double included.
+TEST(Numbers, HalfGapAboveIsTheNextDoubleUpsHalfGap) {
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    for (std::uint64_t biased = 0; biased < 2047; ++biased) {
+        for (int i = 0; i < 40; ++i) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            const std::uint64_t mantissa = i == 0   ? 0
+                                           : i == 1 ? (std::uint64_t{1} << 52) - 1
+                                           : i == 2 ? 1
+                                                    : state & ((std::uint64_t{1} << 52) - 1);
+            const auto value = BitCast<double>((biased << 52) | mantissa);
+            if (!(value > 0.0))
+                continue;
+            const double expected = (std::nextafter(value, HUGE_VAL) - value) / 2;
+            ASSERT_EQ(BitCast<std::uint64_t>(HalfGapAbove(value)), BitCast<std::uint64_t>(expected))
+                << std::hexfloat << value;
+        }
+    }
+}

@@ -6,10 +6,12 @@
 
 #include "BitCast.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 // Every step of the engine is one IEEE 754 double operation, rounded to nearest. A target that
@@ -54,6 +56,25 @@ inline double Power(double base, double exponent) {
         }
     }
     return PowerBeyondTable(base, exponent);
+}
+
+// Half the gap from a positive finite value to the next double up, rounded as the double
+// division (nextafter(value, +inf) - value) / 2 rounds it, from the value's bits alone: the gap is
+// 2^(biased exponent - 1075) for a normal value (and 2^-1074 below), so its half is 2^(biased -
+// 1076) exactly when that is at least 2^-1074, and rounds to zero (a tie, to even) when it is
+// 2^-1075; above the largest double lies infinity. Numbers.HalfGapAboveIsTheNextDoubleUpsHalfGap
+// holds it against nextafter.
+inline double HalfGapAbove(double value) {
+    assert(value > 0.0 && value <= DBL_MAX);
+    if (value == DBL_MAX)
+        return HUGE_VAL; // the next double up is infinity
+    const int biased = static_cast<int>(BitCast<std::uint64_t>(value) >> 52);
+    const int exponent = std::max(biased, 1) - 1076; // of the half gap
+    if (exponent < -1074)
+        return 0.0;
+    if (exponent < -1022)
+        return BitCast<double>(std::uint64_t{1} << (exponent + 1074)); // subnormal
+    return BitCast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
 }
 
 // Truncation toward zero. A double whose truncation does not fit gives INT32_MIN, as the
