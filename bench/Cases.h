@@ -30,6 +30,18 @@ inline std::string LongDecimal() {
     return numeral;
 }
 
+// The longest hexadecimal numerals: 32,767 random digits of both cases, whole (beyond the
+// double range after 256 of them) or after "0." (the fraction stops early).
+inline std::string LongHexadecimal(bool fraction) {
+    std::string numeral = fraction ? "0." : "";
+    std::uint32_t seed = 4321;
+    while (numeral.size() < 32767) {
+        seed = seed * 1103515245U + 12345U;
+        numeral.push_back("0123456789ABCDEFabcdef"[(seed >> 16) % 22]);
+    }
+    return numeral;
+}
+
 inline const std::vector<Case>& Cases() {
     using C = CConversion;
     static const std::vector<Case> cases = {
@@ -40,6 +52,8 @@ inline const std::vector<Case>& Cases() {
         {"long-random", LongDecimal(), C::FromDec, C::ToHex},
         {"long-zeros", std::string(32766, '0') + "1", C::FromDec, C::ToBin},
         {"long-overflow", std::string(32767, '7'), C::FromDec, C::ToDec},
+        {"long-hex-integer", LongHexadecimal(false), C::FromHex, C::ToDec},
+        {"long-hex-fraction", LongHexadecimal(true), C::FromHex, C::ToDec},
     };
     return cases;
 }

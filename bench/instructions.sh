@@ -29,7 +29,7 @@ printf '%-16s %12s\n' case instructions
 for name in dec-bin dec-hex hex-dec bin-oct; do
     printf '%-16s %12s\n' "$name" "$(per_run "$name" 1000 11000)"
 done
-for name in long-random long-zeros long-overflow; do
+for name in long-random long-zeros long-overflow long-hex-integer long-hex-fraction; do
     printf '%-16s %12s\n' "$name" "$(per_run "$name" 10 60)"
 done
 # Only what runs inside the batch counts, not the benchmark's building of its input.

@@ -89,6 +89,38 @@ template <std::int32_t Highest> inline __m128i DigitLanes(const char16_t* p) {
     return ok;
 }
 
+// For a base of at most ten: (c - '0') - Highest, saturating at zero, for the sixteen characters
+// at p as bytes: zero exactly where c is a digit of the base. The characters are packed to bytes
+// with unsigned saturation first (see HexDigitBytes): a code of 256 or more becomes 255 or 0,
+// and neither is a digit.
+template <std::int32_t Highest> inline __m128i DigitExcessBytes(const char16_t* p) {
+    const __m128i bytes =
+        _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+    return _mm_subs_epu8(_mm_sub_epi8(bytes, _mm_set1_epi8('0')),
+                         _mm_set1_epi8(static_cast<char>(Highest)));
+}
+
+// All ones in each of the sixteen characters at p that is a hexadecimal digit. The characters
+// are packed to bytes with unsigned saturation first: a code below 256 stays itself, any other
+// becomes 255 (256 to 32,767) or 0 (from 32,768 on, which the packing reads as negative), and
+// neither is a digit; so one byte test covers two characters' worth of 16-bit tests. A byte is
+// a digit when it is within ten of "0", or when with bit 0x20 set it is within six of "a" (that
+// maps "A"-"F" onto "a"-"f" and nothing else there; the digits are tested without it, which would
+// map 0x10-0x19 onto them). The saturating subtractions leave zero exactly in range.
+inline __m128i HexDigitBytes(const char16_t* p) {
+    const __m128i bytes =
+        _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+    const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i digit = _mm_cmpeq_epi8(
+        _mm_subs_epu8(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), _mm_set1_epi8(9)), zero);
+    const __m128i letter = _mm_cmpeq_epi8(
+        _mm_subs_epu8(_mm_sub_epi8(lower, _mm_set1_epi8('a')), _mm_set1_epi8(5)), zero);
+    return _mm_or_si128(digit, letter);
+}
+
 // Whether the eight characters at p are all digits of the base.
 template <std::int32_t Highest> inline bool EightDigits(const char16_t* p) {
     if constexpr (Highest < 10)
@@ -145,20 +177,14 @@ bool Scan(const char16_t* characters, std::size_t n, std::size_t& point,
         if (zerosUpTo != nullptr)
             *zerosUpTo = i;
         // Sixty-four characters a step while all are digits: (c - '0') - Highest, saturating at
-        // zero, is zero exactly for the digits, so one test covers the step. The step with
-        // anything else (the point, or a character that fails the read) is looked at one
-        // character at a time.
+        // zero, is zero exactly for the digits (sixteen characters to a byte vector, as
+        // DigitExcessBytes says), so one test covers the step. The step with anything else (the
+        // point, or a character that fails the read) is looked at eight characters at a time.
         for (const char16_t* p = characters + i; i + 64 <= n; i += 64, p += 64) {
-            // Written out: GCC does not unroll a loop over the eight loads.
             const __m128i excess = _mm_or_si128(
-                _mm_or_si128(
-                    _mm_or_si128(DigitExcess<Highest>(p), DigitExcess<Highest>(p + 8)),
-                    _mm_or_si128(DigitExcess<Highest>(p + 16), DigitExcess<Highest>(p + 24))),
-                _mm_or_si128(
-                    _mm_or_si128(DigitExcess<Highest>(p + 32), DigitExcess<Highest>(p + 40)),
-                    _mm_or_si128(DigitExcess<Highest>(p + 48), DigitExcess<Highest>(p + 56))));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(excess, _mm_setzero_si128())) == 0xFFFF)
-                [[likely]]
+                _mm_or_si128(DigitExcessBytes<Highest>(p), DigitExcessBytes<Highest>(p + 16)),
+                _mm_or_si128(DigitExcessBytes<Highest>(p + 32), DigitExcessBytes<Highest>(p + 48)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) == 0xFFFF) [[likely]]
                 continue;
             // The step with the point (or a character that fails): eight at a time, and only
             // the eight with something else in them one at a time.
@@ -166,14 +192,14 @@ bool Scan(const char16_t* characters, std::size_t n, std::size_t& point,
                 return false;
         }
     } else {
-        // Hexadecimal: digits or letters, 32 characters a step.
-        for (const char16_t* p = characters; i + 32 <= n; i += 32, p += 32) {
-            const __m128i all = _mm_and_si128(
-                _mm_and_si128(DigitLanes<Highest>(p), DigitLanes<Highest>(p + 8)),
-                _mm_and_si128(DigitLanes<Highest>(p + 16), DigitLanes<Highest>(p + 24)));
+        // Hexadecimal: digits or letters, 64 characters a step, sixteen to a byte vector.
+        for (const char16_t* p = characters; i + 64 <= n; i += 64, p += 64) {
+            const __m128i all =
+                _mm_and_si128(_mm_and_si128(HexDigitBytes(p), HexDigitBytes(p + 16)),
+                              _mm_and_si128(HexDigitBytes(p + 32), HexDigitBytes(p + 48)));
             if (_mm_movemask_epi8(all) == 0xFFFF) [[likely]]
                 continue;
-            if (!ScanEights<Highest>(characters, i, i + 32, n, point))
+            if (!ScanEights<Highest>(characters, i, i + 64, n, point))
                 return false;
         }
     }

@@ -30,7 +30,7 @@ template <std::int32_t Highest> void CompareScans(const std::u16string& numeral)
 TEST(DigitScan, ManyAtATimeAgreesWithOneByOne) {
     // Characters that sit just inside and just outside every base's digits, the point, letters of
     // both cases, and codes whose low byte looks like a digit.
-    const std::u16string kinds = u"012789/:.AFafGg@`\u0130\u0131\u0966\uFF11";
+    const std::u16string kinds = u"012789/:.AFafGg@`\u0010\u0019\u0130\u0131\u0966\uFF11";
     std::mt19937 random(20261218);
     for (const std::size_t length :
          {0UL, 1UL, 15UL, 31UL, 32UL, 33UL, 63UL, 64UL, 65UL, 100UL, 200UL, 300UL}) {
