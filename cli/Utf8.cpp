@@ -175,6 +175,18 @@ bool WidenAsciiOneByOne(std::string_view bytes, std::size_t from, char16_t* unit
 bool WidenAscii(std::string_view bytes, char16_t* units) {
     std::size_t i = 0;
 #if defined(__SSE2__)
+    if (bytes.size() < 16) {
+        // A short numeral: eight bytes at once when there are as many.
+        if (bytes.size() >= 8) {
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes.data()));
+            if (_mm_movemask_epi8(v) != 0)
+                return false;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(units),
+                             _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+            i = 8;
+        }
+        return WidenAsciiOneByOne(bytes, i, units);
+    }
     // Sixteen bytes a step, each zero-extended to its unit (the low and high eight apart); a
     // byte of 0x80 or more anywhere sets a top bit in the or of all the steps. GCC 12 does not
     // vectorise the loop below by itself at -O2. Held against the one-by-one loop by
@@ -245,13 +257,31 @@ void AppendUtf8(std::string& out, const Text& text) {
     }
 }
 
-bool NarrowAscii(std::u16string_view units, char* out) {
-    for (std::size_t i = 0; i < units.size(); ++i) {
+bool NarrowAsciiOneByOne(std::u16string_view units, std::size_t from, char* out) {
+    for (std::size_t i = from; i < units.size(); ++i) {
         if (units[i] >= 0x80)
             return false;
         out[i] = static_cast<char>(units[i]);
     }
     return true;
+}
+
+bool NarrowAscii(std::u16string_view units, char* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight units a step: all ASCII when no bit above the low seven is set in any of them; then
+    // the packing to bytes keeps each unit's value. Held against the one-by-one loop by
+    // Utf8.NarrowingManyAtATimeAgreesWithOneByOne.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 8 <= units.size(); i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) !=
+            0xFFFF)
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    return NarrowAsciiOneByOne(units, i, out);
 }
 
 std::string EncodeUtf8(const Text& text) {

@@ -45,8 +45,10 @@ void AppendUtf8(std::string& out, const Text& text);
 bool WidenAscii(std::string_view bytes, char16_t* units);
 bool WidenAsciiOneByOne(std::string_view bytes, std::size_t from, char16_t* units);
 // Copies the units to out, one byte each, when all are ASCII (their UTF-8 form); false when one
-// is not (out then holds a part of them).
+// is not (out then holds a part of them). Eight at a time where the target has SSE2; the
+// one-by-one form, from a position on, is the reference of the tests.
 bool NarrowAscii(std::u16string_view units, char* out);
+bool NarrowAsciiOneByOne(std::u16string_view units, std::size_t from, char* out);
 std::string EncodeUtf8(const Text& text);
 
 // The bytes as they may stand in a one-line message on a terminal: printable ASCII and

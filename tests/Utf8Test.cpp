@@ -75,4 +75,29 @@ TEST(Utf8, WideningManyAtATimeAgreesWithOneByOne) {
     }
 }
 
+// The narrowing to ASCII, eight units a step, against the plain loop: every length up to 40,
+// with a unit of 0x80 or more (or 0x100 and up, whose low byte is ASCII) at each place, or none.
+TEST(Utf8, NarrowingManyAtATimeAgreesWithOneByOne) {
+    std::mt19937 random(20261219);
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t bad = 0; bad <= length; ++bad) {
+            std::u16string units(length, u'\0');
+            for (char16_t& c : units)
+                c = static_cast<char16_t>(random() % 128);
+            if (bad < length)
+                units[bad] = static_cast<char16_t>(bad % 2 == 0 ? 0x80 + random() % 128
+                                                                : 0x100 + random() % 128);
+            std::string fast(length, 'x');
+            std::string plain(length, 'x');
+            const bool fastOk = NarrowAscii(units, fast.data());
+            const bool plainOk = NarrowAsciiOneByOne(units, 0, plain.data());
+            ASSERT_EQ(fastOk, plainOk) << length << " " << bad;
+            ASSERT_EQ(fastOk, bad == length);
+            if (fastOk) {
+                ASSERT_EQ(fast, plain) << length;
+            }
+        }
+    }
+}
+
 } // namespace
