@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Instructions per batch line of the whole `numerello-convert --batch` process, by callgrind: the
+# difference of two runs over inputs of two sizes, for short lines (five requests cycled), lines
+# of every kind (sentinels, bad characters, long and short), and lines of 1,000 and 32,767
+# decimal digits.
+#   bench/batch_instructions.sh [BUILD_DIR]
+set -euo pipefail
+build=${1:-$(dirname "$0")/../build/default}
+convert=$build/cli/numerello-convert
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+/usr/bin/python3 - "$work" <<'PY'
+import random, sys
+work = sys.argv[1]
+random.seed(9)
+def digits(n, alphabet="0123456789"):
+    return "".join(random.choice(alphabet) for _ in range(n))
+short = ["dec\tbin\t10.625\n", "dec\thex\t0.3\n", "hex\tdec\tFF.8\n", "oct\thex\t777.77\n",
+         "bin\toct\t1011.0111\n"]
+every = short + ["none\tdec\t42\n", "dec\tnone\t42\n", "dec\tbin\t12x4\n", "dec\thex\t1.2.3\n",
+                 "hex\toct\t0.FFFFFFFFFFFFFFF\n", f"dec\thex\t{digits(60)}.{digits(40)}\n",
+                 f"bin\tdec\t{digits(80, '01')}\n", "oct\tbin\t\n", "DEC\tHEX\t255\n"]
+def long_line(n):
+    return f"dec\thex\t12345.{digits(n - 6)}\n"
+sets = {"short": (short, 100000, 300000), "every": (every, 100000, 300000),
+        "d1000": ([long_line(1000)], 1000, 3000), "d32767": ([long_line(32767)], 50, 150)}
+for name, (lines, low, high) in sets.items():
+    for count in (low, high):
+        with open(f"{work}/{name}-{count}.txt", "w") as f:
+            f.write("".join(lines[i % len(lines)] for i in range(count)))
+PY
+collected() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$convert" --batch <"$1" 2>&1 >/dev/null |
+        awk '/Collected :/ {print $4}'
+}
+printf '%-28s %12s\n' workload instructions/line
+for spec in "short 100000 300000 short lines" "every 100000 300000 lines of every kind" \
+            "d1000 1000 3000 1,000-digit lines" "d32767 50 150 32,767-digit lines"; do
+    read -r name low high label <<<"$spec"
+    a=$(collected "$work/$name-$low.txt")
+    b=$(collected "$work/$name-$high.txt")
+    printf '%-28s %12s\n' "$label" $(((b - a) / (high - low)))
+done
