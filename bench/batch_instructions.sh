@@ -35,9 +35,9 @@ collected() {
         awk '/Collected :/ {print $4}'
 }
 printf '%-28s %12s\n' workload instructions/line
-for spec in "short 100000 300000 short lines" "every 100000 300000 lines of every kind" \
+for workload in "short 100000 300000 short lines" "every 100000 300000 lines of every kind" \
             "d1000 1000 3000 1,000-digit lines" "d32767 50 150 32,767-digit lines"; do
-    read -r name low high label <<<"$spec"
+    read -r name low high label <<<"$workload"
     a=$(collected "$work/$name-$low.txt")
     b=$(collected "$work/$name-$high.txt")
     printf '%-28s %12s\n' "$label" $(((b - a) / (high - low)))

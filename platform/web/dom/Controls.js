@@ -178,5 +178,7 @@ mergeInto(LibraryManager.library, {
       return;
     dialog.frame.remove();
     dialog.ended = true;
+    if (dialog.onResize)
+      window.removeEventListener('resize', dialog.onResize);
   },
 });

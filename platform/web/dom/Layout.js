@@ -60,10 +60,10 @@ mergeInto(LibraryManager.library, {
       record.client.style.fontFamily = '"' + last.face + '", sans-serif';
       record.frame.dataset.baseUnits = last.baseX + 'x' + last.baseY;
       record.frame.dataset.naturalUnits = last.natural.baseX + 'x' + last.natural.baseY;
-      if (!record.resizing) {
-        record.resizing = true;
+      if (!record.onResize) {
+        // Removed again when the dialog is destroyed (numerello_dom_destroy).
         var pending = false;
-        window.addEventListener('resize', function() {
+        record.onResize = function() {
           if (pending || record.ended)
             return;
           pending = true;
@@ -72,7 +72,8 @@ mergeInto(LibraryManager.library, {
             if (!record.ended)
               Module['_numerello_web_relayout'](record.handle);
           });
-        });
+        };
+        window.addEventListener('resize', record.onResize);
       }
     },
   },
