@@ -78,7 +78,71 @@ mergeInto(LibraryManager.library, {
     return handle;
   },
 
-  numerello_dom_create_control__deps: ['$NumerelloDom', '$NumerelloAccess', '$NumerelloEdit'],
+  // The elements of one control of the kind: the element that takes the focus and the value,
+  // the outermost one that is placed, and whether it takes the focus at all.
+  $NumerelloElements__deps: ['$NumerelloEdit'],
+  $NumerelloElements: {
+    build: function(kind, has, label, radioName) {
+      var outer, element;
+      var takesFocus = true;
+      switch (kind) {
+      case 'edit':
+        element = outer = document.createElement('input');
+        element.type = 'text';
+        element.value = label;
+        element.readOnly = has('readonly');
+        element.spellcheck = false;
+        element.autocomplete = 'off';
+        // A numeral, not words: no capitals, corrections or suggestions from a phone's keyboard,
+        // and Enter (the OK command) labelled as the end of the entry.
+        element.setAttribute('autocapitalize', 'off');
+        element.setAttribute('autocorrect', 'off');
+        element.enterKeyHint = 'done';
+        NumerelloEdit.applyRules(element);
+        if (!has('border'))
+          element.classList.add('numerello-borderless');
+        break;
+      case 'static':
+        element = outer = document.createElement('div');
+        element.className = 'numerello-static';
+        element.textContent = label;
+        element.style.textAlign = has('center') ? 'center' : has('right') ? 'right' : 'left';
+        if (label === '')
+          element.setAttribute('aria-hidden', 'true'); // an empty static says nothing
+        takesFocus = false;
+        break;
+      case 'push':
+        element = outer = document.createElement('button');
+        element.type = 'button';
+        element.textContent = label;
+        break;
+      case 'radio':
+      case 'check':
+        outer = document.createElement('label');
+        outer.className = 'numerello-check' + (has('lefttext') ? ' numerello-left-text' : '');
+        element = document.createElement('input');
+        element.type = kind === 'radio' ? 'radio' : 'checkbox';
+        if (kind === 'radio')
+          element.name = radioName;
+        var span = document.createElement('span');
+        span.textContent = label;
+        outer.appendChild(element);
+        outer.appendChild(span);
+        break;
+      default: // 'group'
+        element = outer = document.createElement('div');
+        element.className = 'numerello-group-box';
+        var legend = document.createElement('span');
+        legend.textContent = label;
+        element.appendChild(legend);
+        takesFocus = false;
+        break;
+      }
+      return {outer: outer, element: element, takesFocus: takesFocus};
+    },
+  },
+
+  numerello_dom_create_control__deps: ['$NumerelloDom', '$NumerelloAccess', '$NumerelloElements'],
   numerello_dom_create_control: function(dialogHandle, kindName, factWords, id, text, length,
                                          groupFirst, groupEnd, order, count) {
     var dialog = NumerelloDom.get(dialogHandle);
@@ -86,61 +150,9 @@ mergeInto(LibraryManager.library, {
     var facts = UTF8ToString(factWords).split(' ');
     var has = function(word) { return facts.indexOf(word) >= 0; };
     var label = NumerelloDom.text(text, length);
-    var outer, element;
-    var takesFocus = true;
-    switch (kind) {
-    case 'edit':
-      element = outer = document.createElement('input');
-      element.type = 'text';
-      element.value = label;
-      element.readOnly = has('readonly');
-      element.spellcheck = false;
-      element.autocomplete = 'off';
-      // A numeral, not words: no capitals, corrections or suggestions from a phone's keyboard,
-      // and Enter (the OK command) labelled as the end of the entry.
-      element.setAttribute('autocapitalize', 'off');
-      element.setAttribute('autocorrect', 'off');
-      element.enterKeyHint = 'done';
-      NumerelloEdit.applyRules(element);
-      if (!has('border'))
-        element.classList.add('numerello-borderless');
-      break;
-    case 'static':
-      element = outer = document.createElement('div');
-      element.className = 'numerello-static';
-      element.textContent = label;
-      element.style.textAlign = has('center') ? 'center' : has('right') ? 'right' : 'left';
-      if (label === '')
-        element.setAttribute('aria-hidden', 'true'); // an empty static says nothing
-      takesFocus = false;
-      break;
-    case 'push':
-      element = outer = document.createElement('button');
-      element.type = 'button';
-      element.textContent = label;
-      break;
-    case 'radio':
-    case 'check':
-      outer = document.createElement('label');
-      outer.className = 'numerello-check' + (has('lefttext') ? ' numerello-left-text' : '');
-      element = document.createElement('input');
-      element.type = kind === 'radio' ? 'radio' : 'checkbox';
-      if (kind === 'radio')
-        element.name = 'numerello-' + dialogHandle + '-group-' + groupFirst;
-      var span = document.createElement('span');
-      span.textContent = label;
-      outer.appendChild(element);
-      outer.appendChild(span);
-      break;
-    default: // 'group'
-      element = outer = document.createElement('div');
-      element.className = 'numerello-group-box';
-      var legend = document.createElement('span');
-      legend.textContent = label;
-      element.appendChild(legend);
-      takesFocus = false;
-      break;
-    }
+    var built = NumerelloElements.build(kind, has, label,
+                                        'numerello-' + dialogHandle + '-group-' + groupFirst);
+    var outer = built.outer, element = built.element, takesFocus = built.takesFocus;
     outer.classList.add('numerello-control');
     // The first control of the template lies on top.
     outer.style.zIndex = String(count - order);
