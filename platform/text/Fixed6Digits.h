@@ -93,11 +93,11 @@ inline std::size_t DecimalDigitCount(std::uint64_t value) {
         10000000000000000000ULL,
     };
     const std::uint64_t counted = value | 1; // as many digits as value, and 0 has one
-    // floor(b * 1233 / 4096) for the bit width b (1 to 64) is floor(log10(2^b)) or one more
-    // than floor(log10(2^(b-1))), as 1233 / 4096 = 0.30102539 lies within 2^-14 of log10(2)
-    // and 64 * 2^-14 < 1: so a value of width b has guess or guess + 1 digits, and one
-    // comparison with 10^guess tells which. The test DecimalDigitCount checks both ends of
-    // every width and both sides of every power of ten.
+    // guess = floor(b * 1233 / 4096) for the bit width b: 1233 / 4096 lies within 5 * 10^-6 of
+    // log10(2), so for every width from 1 to 64 a value of that width has guess or guess + 1
+    // digits, and one comparison with 10^guess tells which. The test
+    // Fixed6.DecimalDigitCountAtEveryWidthAndPowerOfTen checks both ends of every width and both
+    // sides of every power of ten.
     const auto guess = static_cast<std::size_t>((std::bit_width(counted) * 1233) >> 12);
     assert(guess < std::size(kPowers));
     return guess + 1 - (counted < kPowers[guess] ? 1 : 0);
@@ -117,8 +117,8 @@ inline void PutPair(std::uint64_t twoDigits, char16_t* out) {
 // value * ceil(2^48 / 100^(Pairs - 1)) holds the first pair above bit 48 and the rest below it
 // as a fraction; each multiplication of the fraction by 100 brings up the next pair, with no
 // division. The rounded-up scale's error grows a hundredfold a pair, and it stays below what
-// would change a digit for every value below 100^Pairs when Pairs is 3 or 4 (not beyond): the
-// test Fixed6.DigitPairsOfEveryValue writes every such value and compares.
+// would change a digit for every value below 100^Pairs when Pairs is 3 or 4, the two sizes used:
+// the test Fixed6.DigitPairsOfEveryValue writes every such value and compares.
 template <int Pairs> inline void WriteDigitPairs(std::uint64_t value, char16_t* out) {
     static_assert(Pairs == 3 || Pairs == 4);
     constexpr std::uint64_t kScale = [] {
