@@ -67,8 +67,6 @@ CaptionBar::CaptionBar(QWidget* dialog, const QString& title, std::function<void
     palette.setColor(QPalette::WindowText, QColor(kCaptionText));
     palette.setColor(QPalette::Window, QColor(kCaptionBackground));
     m_title->setPalette(palette);
-    // The window's title already names the dialog to assistive tools.
-    m_title->setAccessibleName(QString());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 2, 2);
     layout->addWidget(m_title, 1);

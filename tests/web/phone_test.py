@@ -106,6 +106,14 @@ def worker_ready(driver):
         navigator.serviceWorker.ready.then(function() { done(true); }, function() { done(false); });""")
 
 
+def settled(driver):
+    """After a size change: the page lays the dialog out again in the next animation frame, so
+    two frames on, the new layout stands."""
+    driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        requestAnimationFrame(function() { requestAnimationFrame(function() { done(true); }); });""")
+
+
 def dialog_box(driver):
     return driver.execute_script("""
         var r = document.querySelector('.numerello-dialog').getBoundingClientRect();
@@ -178,15 +186,23 @@ try:
 
     # A short window (or a large zoom): nothing is cut off, the page scrolls to every part.
     screen(driver, 1280, 250)
-    WebDriverWait(driver, 5).until(lambda d: True)
+    settled(driver)
     left, top, width, height, page_width, page_height = dialog_box(driver)
     check(top >= 0 and left >= 0 and page_height >= top + height - 0.5,
           f"in a 1280 x 250 window the dialog can be scrolled to, top and bottom: top {top:.0f}, "
           f"height {height:.0f}, page {page_height}")
     faults = target_faults(targets(driver))
     check(not faults, f"every target meets 2.5.8 in a short window: {faults}")
-    # A desktop window.
+    # The same page in a larger window: the dialog is laid out again, larger.
+    before = driver.execute_script("return document.querySelector('.numerello-dialog').dataset.baseUnits")
     screen(driver, 1280, 800)
+    settled(driver)
+    after = driver.execute_script("return document.querySelector('.numerello-dialog').dataset.baseUnits")
+    grown = driver.execute_script(
+        "return parseFloat(getComputedStyle(document.querySelector('.numerello-dialog')).fontSize)")
+    check(after != before and grown > 16.5,
+          f"a larger window lays the dialog out again: units {before} -> {after}, text {grown} px")
+    # A desktop window.
     driver.get(url)
     check(shown(driver), "the dialog comes up in a desktop window")
     left, top, width, height, _, _ = dialog_box(driver)
