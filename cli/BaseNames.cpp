@@ -24,13 +24,9 @@ constexpr std::uint32_t Folded(std::string_view name) {
     return word;
 }
 
-// By length and letters, without building a lower-case copy: the names are short ASCII words.
-Name Classify(std::string_view name) {
-    if (name.size() == 4)
-        return Folded(name) == Folded("none") ? Name::kNone : Name::kUnknown;
-    if (name.size() != 3)
-        return Name::kUnknown;
-    switch (Folded(name)) {
+// A three-letter name by its folded word.
+Name ClassifyThree(std::uint32_t folded) {
+    switch (folded) {
     case Folded("dec"):
         return Name::kDec;
     case Folded("hex"):
@@ -42,6 +38,15 @@ Name Classify(std::string_view name) {
     default:
         return Name::kUnknown;
     }
+}
+
+// By length and letters, without building a lower-case copy: the names are short ASCII words.
+Name Classify(std::string_view name) {
+    if (name.size() == 4)
+        return Folded(name) == Folded("none") ? Name::kNone : Name::kUnknown;
+    if (name.size() != 3)
+        return Name::kUnknown;
+    return ClassifyThree(Folded(name));
 }
 
 // The index each name stands for, in the order of Name, per group.
@@ -60,6 +65,22 @@ std::optional<std::int32_t> IndexIn(const std::int32_t (&indices)[5], std::strin
 }
 
 } // namespace
+
+std::optional<NamePair> ThreeLetterNames(std::string_view line) {
+    if (line.size() < 8 || line[3] != '\t' || line[7] != '\t')
+        return std::nullopt;
+    // The two names side by side from one word of the first eight bytes (built byte by byte, so
+    // the same on either byte order; compilers load it at once), each folded as Folded does.
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(line[i]) | 0x20U) << (8 * i);
+    const Name from = ClassifyThree(static_cast<std::uint32_t>(word & 0xFFFFFFU));
+    const Name to = ClassifyThree(static_cast<std::uint32_t>((word >> 32) & 0xFFFFFFU));
+    if (from == Name::kUnknown || to == Name::kUnknown)
+        return std::nullopt;
+    return NamePair{kSourceIndices[static_cast<std::size_t>(from)],
+                    kTargetIndices[static_cast<std::size_t>(to)]};
+}
 
 std::optional<std::int32_t> SourceIndex(std::string_view name) {
     return IndexIn(kSourceIndices, name);

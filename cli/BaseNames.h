@@ -13,4 +13,13 @@ namespace cli {
 std::optional<std::int32_t> SourceIndex(std::string_view name);
 std::optional<std::int32_t> TargetIndex(std::string_view name);
 
+// The source and target index of a line that starts with two known three-letter names, each
+// followed by a tab ("dec<TAB>hex<TAB>..."), the usual batch line: both names read at once.
+// Nullopt for any other line, which is then read name by name.
+struct NamePair {
+    std::int32_t from;
+    std::int32_t to;
+};
+std::optional<NamePair> ThreeLetterNames(std::string_view line);
+
 } // namespace cli

@@ -25,6 +25,14 @@ std::string IoFailure(std::string_view what, int error) {
 // The line as a request (FROM<TAB>TO<TAB>NUMERAL, names known); false, with the reason in
 // problem, when it is none.
 bool Parse(std::string_view line, Request& request, std::string& problem) {
+    if (const auto names = ThreeLetterNames(line)) {
+        request.fromName = line.substr(0, 3);
+        request.toName = line.substr(4, 3);
+        request.from = names->from;
+        request.to = names->to;
+        request.numeral = line.substr(8);
+        return true;
+    }
     // The names before the tabs are short: a plain scan finds the tabs sooner than a search.
     const auto tabFrom = [line](std::size_t start) {
         for (std::size_t i = start; i < line.size(); ++i)

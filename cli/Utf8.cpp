@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #if defined(__SSE2__)
@@ -172,37 +173,68 @@ bool WidenAsciiOneByOne(std::string_view bytes, std::size_t from, char16_t* unit
     return any < 0x80;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Four bytes from p into the low lane of a vector, the rest zero.
+__m128i LoadFour(const void* p) {
+    std::int32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return _mm_cvtsi32_si128(word);
+}
+
+} // namespace
+#endif
+
 bool WidenAscii(std::string_view bytes, char16_t* units) {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    if (bytes.size() < 16) {
-        // A short numeral: eight bytes at once when there are as many.
-        if (bytes.size() >= 8) {
-            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes.data()));
-            if (_mm_movemask_epi8(v) != 0)
-                return false;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(units),
-                             _mm_unpacklo_epi8(v, _mm_setzero_si128()));
-            i = 8;
-        }
-        return WidenAsciiOneByOne(bytes, i, units);
-    }
-    // Sixteen bytes a step, each zero-extended to its unit (the low and high eight apart); a
-    // byte of 0x80 or more anywhere sets a top bit in the or of all the steps. GCC 12 does not
-    // vectorise the loop below by itself at -O2. Held against the one-by-one loop by
-    // Utf8.WideningManyAtATimeAgreesWithOneByOne.
     const __m128i zero = _mm_setzero_si128();
-    __m128i seen = zero;
-    for (; i + 16 <= bytes.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-        seen = _mm_or_si128(seen, v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(v, zero));
+    const std::size_t n = bytes.size();
+    const char* const data = bytes.data();
+    // A short numeral: its first and last four or eight bytes, which overlap or meet, cover it;
+    // the units they give at the same places are the same.
+    if (n >= 4 && n < 16) {
+        const bool eights = n >= 8;
+        const __m128i first = eights ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data))
+                                     : LoadFour(data);
+        const __m128i last =
+            eights ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + n - 8))
+                   : LoadFour(data + n - 4);
+        if (_mm_movemask_epi8(_mm_or_si128(first, last)) != 0)
+            return false;
+        if (eights) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(first, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(units + n - 8),
+                             _mm_unpacklo_epi8(last, zero));
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(first, zero));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(units + n - 4),
+                             _mm_unpacklo_epi8(last, zero));
+        }
+        return true;
     }
-    if (_mm_movemask_epi8(seen) != 0)
-        return false;
-#endif
+    if (n < 16)
+        return WidenAsciiOneByOne(bytes, 0, units);
+    // Sixteen bytes a step, each zero-extended to its unit (the low and high eight apart), the
+    // last step ending at the last byte; a byte of 0x80 or more anywhere sets a top bit in the
+    // or of all the steps. GCC 12 does not vectorise the one-by-one loop by itself at -O2.
+    // Held against it, for every length up to 80, by Utf8.WideningManyAtATimeAgreesWithOneByOne.
+    __m128i seen = zero;
+    const auto step = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        seen = _mm_or_si128(seen, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + at), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + at + 8), _mm_unpackhi_epi8(v, zero));
+    };
+    for (; i + 16 <= n; i += 16)
+        step(i);
+    if (i < n)
+        step(n - 16);
+    return _mm_movemask_epi8(seen) == 0;
+#else
     return WidenAsciiOneByOne(bytes, i, units);
+#endif
 }
 
 void DecodeUtf8(std::string_view bytes, Text& out) {
@@ -267,21 +299,46 @@ bool NarrowAsciiOneByOne(std::u16string_view units, std::size_t from, char* out)
 }
 
 bool NarrowAscii(std::u16string_view units, char* out) {
-    std::size_t i = 0;
 #if defined(__SSE2__)
-    // Eight units a step: all ASCII when no bit above the low seven is set in any of them; then
-    // the packing to bytes keeps each unit's value. Held against the one-by-one loop by
+    // Eight units a step (four for a text of four to seven), the last step ending at the last
+    // unit: all ASCII when no bit above the low seven is set in any of them; then the packing to
+    // bytes keeps each unit's value, and overlapping steps write the same bytes. Held against
+    // the one-by-one loop, for every length up to 40, by
     // Utf8.NarrowingManyAtATimeAgreesWithOneByOne.
+    const std::size_t n = units.size();
+    const char16_t* const data = units.data();
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
-    for (; i + 8 <= units.size(); i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) !=
-            0xFFFF)
+    const auto ascii = [&](__m128i v) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) ==
+               0xFFFF;
+    };
+    if (n >= 8) {
+        const auto step = [&](std::size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            if (!ascii(v))
+                return false;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(v, v));
+            return true;
+        };
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            if (!step(i))
+                return false;
+        return i == n || step(n - 8);
+    }
+    if (n >= 4) {
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + n - 4));
+        if (!ascii(_mm_or_si128(first, last)))
             return false;
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+        const std::int32_t firstBytes = _mm_cvtsi128_si32(_mm_packus_epi16(first, first));
+        const std::int32_t lastBytes = _mm_cvtsi128_si32(_mm_packus_epi16(last, last));
+        std::memcpy(out, &firstBytes, sizeof firstBytes);
+        std::memcpy(out + n - 4, &lastBytes, sizeof lastBytes);
+        return true;
     }
 #endif
-    return NarrowAsciiOneByOne(units, i, out);
+    return NarrowAsciiOneByOne(units, 0, out);
 }
 
 std::string EncodeUtf8(const Text& text) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The command line's base names against a plain reference: every name of three bytes, and every
-// one-byte change of "none", is known exactly when it is one of the five words in any case.
+// The command line's base names against a plain reference: every name of three bytes (alone, and
+// both names of a batch line at once), and every one-byte change of "none", is known exactly when
+// it is one of the five words in any case.
 
 #include "cli/BaseNames.h"
 #include "convert/Conversion.h"
@@ -56,6 +57,55 @@ TEST(BaseNames, EveryThreeByteNameAsThePlainRuleHasIt) {
                 known += index.has_value() ? 1 : 0;
             }
     EXPECT_EQ(known, 4 * 8); // dec, hex, bin, oct in each of their eight cases
+}
+
+// The same for the target group, by the source's answer.
+std::optional<std::int32_t> PlainTarget(std::string_view name) {
+    const auto source = PlainSource(name);
+    if (!source)
+        return std::nullopt;
+    switch (*source) {
+    case C::FromDec:
+        return C::ToDec;
+    case C::FromHex:
+        return C::ToHex;
+    case C::FromBin:
+        return C::ToBin;
+    case C::FromOct:
+        return C::ToOct;
+    default:
+        return C::kNoBase;
+    }
+}
+
+// Both names of a batch line read at once, against the plain rule for each: every three-byte
+// name as the source and, in the same line, as the target.
+TEST(BaseNames, ThreeLetterNamesOfALineAsThePlainRuleHasThem) {
+    std::string line = "...\t...\t1";
+    int known = 0;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+            for (int c = 0; c < 256; ++c) {
+                line[0] = line[4] = static_cast<char>(a);
+                line[1] = line[5] = static_cast<char>(b);
+                line[2] = line[6] = static_cast<char>(c);
+                const auto pair = ThreeLetterNames(line);
+                const std::string_view name(line.data(), 3);
+                const auto from = PlainSource(name);
+                if (pair.has_value() != from.has_value() ||
+                    (pair && (pair->from != *from || pair->to != PlainTarget(name))))
+                    FAIL() << "bytes " << a << " " << b << " " << c;
+                known += pair.has_value() ? 1 : 0;
+            }
+    EXPECT_EQ(known, 4 * 8);
+    // One known and one unknown name, and the other shapes of a line: read name by name.
+    for (const char* other : {"dec\tdex\t1", "dex\tdec\t1", "none\tdec\t1", "dec\tnone\t1",
+                              "dec\thex", "dec\thex 1", "dec\t\thex\t1", "dec hex\t1", ""})
+        EXPECT_EQ(ThreeLetterNames(other), std::nullopt) << other;
+    const auto empty = ThreeLetterNames("OCT\tBin\t");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(empty->from, C::FromOct);
+    EXPECT_EQ(empty->to, C::ToBin);
 }
 
 TEST(BaseNames, NoneInAnyCaseAndNothingNextToIt) {
