@@ -196,11 +196,11 @@ bool WidenAscii(std::string_view bytes, char16_t* units) {
     // the units they give at the same places are the same.
     if (n >= 4 && n < 16) {
         const bool eights = n >= 8;
-        const __m128i first = eights ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data))
-                                     : LoadFour(data);
-        const __m128i last =
-            eights ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + n - 8))
-                   : LoadFour(data + n - 4);
+        const __m128i first =
+            eights ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data)) : LoadFour(data);
+        const __m128i last = eights
+                                 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + n - 8))
+                                 : LoadFour(data + n - 4);
         if (_mm_movemask_epi8(_mm_or_si128(first, last)) != 0)
             return false;
         if (eights) {
