@@ -3,7 +3,9 @@
 
 #include "convert/Conversion.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace cli {
 
@@ -69,11 +71,13 @@ std::optional<std::int32_t> IndexIn(const std::int32_t (&indices)[5], std::strin
 std::optional<NamePair> ThreeLetterNames(std::string_view line) {
     if (line.size() < 8 || line[3] != '\t' || line[7] != '\t')
         return std::nullopt;
-    // The two names side by side from one word of the first eight bytes (built byte by byte, so
-    // the same on either byte order; compilers load it at once), each folded as Folded does.
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(line[i]) | 0x20U) << (8 * i);
+    // The two names side by side in one little-endian word of the first eight bytes, each byte
+    // then folded as Folded does.
+    std::uint64_t word;
+    std::memcpy(&word, line.data(), sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    word |= 0x2020202020202020U;
     const Name from = ClassifyThree(static_cast<std::uint32_t>(word & 0xFFFFFFU));
     const Name to = ClassifyThree(static_cast<std::uint32_t>((word >> 32) & 0xFFFFFFU));
     if (from == Name::kUnknown || to == Name::kUnknown)

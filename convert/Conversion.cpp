@@ -63,8 +63,15 @@ inline char DigitCharacter(std::int32_t digit) {
     return static_cast<std::uint32_t>(digit) > 15 ? '?' : kDigitChars[digit];
 }
 
-// The weight of a place, Base^exponent, as the power function gives it; in base ten straight
-// from the table of powers, without the power function's tests of base and exponent.
+template <int Base>
+constexpr int kBitsPerDigit = Base == 2    ? 1
+                              : Base == 8  ? 3
+                              : Base == 16 ? 4
+                                           : 0;
+
+// The weight of a place, Base^exponent, as the power function gives it, without its tests of
+// base and exponent: in base ten straight from the table of powers, in the other bases the power
+// of two.
 template <int Base> inline double PlaceWeight(std::ptrdiff_t exponent) {
     if constexpr (Base == 10) {
         using namespace numbers_detail;
@@ -74,7 +81,7 @@ template <int Base> inline double PlaceWeight(std::ptrdiff_t exponent) {
             return 0.0;
         return kPowersOfTen[static_cast<std::size_t>(exponent - kLowestTenExponent)];
     } else {
-        return Power(Base, static_cast<double>(exponent));
+        return PowerOfTwo(static_cast<std::int64_t>(kBitsPerDigit<Base>) * exponent);
     }
 }
 
@@ -172,12 +179,6 @@ struct CheckedNumeral {
     std::size_t FractionDigits() const { return point == length ? 0 : length - point - 1; }
     std::size_t DigitCount() const { return length - (point == length ? 0 : 1); }
 };
-
-template <int Base>
-constexpr int kBitsPerDigit = Base == 2    ? 1
-                              : Base == 8  ? 3
-                              : Base == 16 ? 4
-                                           : 0;
 
 // Long numerals: many characters a step; then, in bases 2, 8 and 16, the digits' integer where
 // the power-of-two sum can use it (at most 64 bits).

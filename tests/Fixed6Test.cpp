@@ -120,4 +120,42 @@ TEST(Fixed6, IntegerPathAgreesWithTheExactConversion) {
     check(std::nextafter(18446744073709551616.0, 0.0)); // the largest double below 2^64
 }
 
+// The integral values from 2^64 to 2^128 against the exact conversion: random mantissas at every
+// exponent, both ends of the range, and both sides of 10^19, 10^38 and the powers of two where
+// the count of 19-digit groups or of leading digits changes.
+TEST(Fixed6, WideIntegerPathAgreesWithTheExactConversion) {
+#if defined(__SIZEOF_INT128__)
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    const auto check = [](double value) {
+        char16_t fast[kFixed6Room];
+        const std::size_t length = WriteFixed6WideInteger(fast, value);
+        char exact[kFixed6Room];
+        const int written = std::snprintf(exact, sizeof exact, "%.6f", value);
+        ASSERT_EQ(std::u16string(fast, length), std::u16string(exact, exact + written))
+            << std::hexfloat << value;
+    };
+    for (int exponent = 64; exponent < 128; ++exponent)
+        for (int i = 0; i < 400; ++i)
+            check(
+                std::ldexp(static_cast<double>((Next(state) >> 11) | (1ULL << 52)), exponent - 52));
+    const double edges[] = {18446744073709551616.0,      1e19, 1e20, 1e38, 1e37, 0x1p127,
+                            std::nextafter(0x1p128, 0.0)};
+    for (const double edge : edges) {
+        check(edge);
+        if (edge > 18446744073709551616.0)
+            check(std::nextafter(edge, 0.0));
+        if (edge < std::nextafter(0x1p128, 0.0))
+            check(std::nextafter(edge, 1e300));
+    }
+    // The writer as a whole takes this path and the library's on either side of 2^128.
+    char16_t whole[kFixed6Room];
+    EXPECT_EQ(std::u16string(whole, WriteFixed6(whole, -0x1p100)),
+              u"-1267650600228229401496703205376.000000");
+    EXPECT_EQ(std::u16string(whole, WriteFixed6(whole, 0x1p128)),
+              u"340282366920938463463374607431768211456.000000");
+#else
+    GTEST_SKIP() << "no 128-bit integers on this target: the library's conversion writes these";
+#endif
+}
+
 } // namespace

@@ -37,6 +37,11 @@ TEST(Power, PowersOfTwoEightAndSixteenAreExact) {
     EXPECT_EQ(Power(2.0, -1074), std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(Power(16.0, 1e12), HUGE_VAL);
     EXPECT_EQ(Power(16.0, -1e12), 0.0);
+    // The readers' own entry, over the normal range, both sides of it, and far beyond.
+    for (std::int64_t e = -1200; e <= 1200; ++e)
+        ASSERT_EQ(PowerOfTwo(e), std::ldexp(1.0, static_cast<int>(e))) << "2^" << e;
+    EXPECT_EQ(PowerOfTwo(4 * 32767), HUGE_VAL);
+    EXPECT_EQ(PowerOfTwo(-4 * 32767), 0.0);
 }
 
 TEST(Numbers, TruncateToInt32) {

@@ -54,6 +54,10 @@ std::size_t WriteFixed6(char16_t* out, double value) {
         return literal(u"inf");
     if (value < 18446744073709551616.0)
         return length + fixed6_detail::WriteFixed6Integer(out + length, value);
+#if defined(__SIZEOF_INT128__)
+    if (value < 0x1p128)
+        return length + fixed6_detail::WriteFixed6WideInteger(out + length, value);
+#endif
     // The largest double has 309 integer digits: with the sign, the point and six decimals the
     // text fits kFixed6Room.
     return length + WriteFixed6Exact(out + length, value);

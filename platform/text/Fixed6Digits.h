@@ -219,4 +219,51 @@ inline std::size_t WriteFixed6Integer(char16_t* out, double value) {
     return integerDigits + 7;
 }
 
+#if defined(__SIZEOF_INT128__)
+// Exactly 19 digits of value < 10^19, leading zeros included, at out.
+inline void WriteNineteenDigits(std::uint64_t value, char16_t* out) {
+    assert(value < 10000000000000000000ULL);
+    WriteDigitPairs<4>(value % 100000000, out + 11);
+    value /= 100000000;
+    WriteDigitPairs<4>(value % 100000000, out + 3);
+    value /= 100000000; // below 1000
+    out[0] = static_cast<char16_t>(u'0' + value / 100);
+    PutPair(value % 100, out + 1);
+}
+
+// The "%f" form of an integral value from 2^64 to below 2^128, where the compiler has 128-bit
+// integers: value = mantissa * 2^(biased - 1075) exactly, written as 19-digit groups from the
+// low end (at most three: 2^128 has 39 digits), then ".000000". The library's exact conversion
+// takes about 1,350 instructions for such a value; this, about 200 (bench/batch_instructions.sh).
+// Held against that conversion by Fixed6.WideIntegerPathAgreesWithTheExactConversion.
+inline std::size_t WriteFixed6WideInteger(char16_t* out, double value) {
+    assert(value >= 18446744073709551616.0 && value < 0x1p128);
+    __extension__ typedef unsigned __int128 Wide;
+    const auto bits = BitCast<std::uint64_t>(value);
+    const int shift = static_cast<int>(bits >> 52) - 1075; // from 12 to 75
+    const std::uint64_t mantissa =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const Wide integer = static_cast<Wide>(mantissa) << shift;
+    constexpr std::uint64_t kGroup = 10000000000000000000ULL; // 10^19
+    const auto low = static_cast<std::uint64_t>(integer % kGroup);
+    const Wide rest = integer / kGroup; // from 1 to below 2^128 / 10^19 < 3.5 * 10^19
+    const auto middle = static_cast<std::uint64_t>(rest % kGroup);
+    const auto top = static_cast<std::uint64_t>(rest / kGroup); // at most 3
+    std::size_t length = 0;
+    if (top != 0) {
+        out[length++] = static_cast<char16_t>(u'0' + top);
+        WriteNineteenDigits(middle, out + length);
+        length += 19;
+    } else {
+        length = DecimalDigitCount(middle);
+        WriteIntegerDigits(middle, out, out + length);
+    }
+    WriteNineteenDigits(low, out + length);
+    length += 19;
+    std::fill_n(out + length, 7, u'0');
+    out[length] = u'.';
+    return length + 7;
+}
+#endif
+
 } // namespace fixed6_detail

@@ -32,6 +32,15 @@ inline constexpr std::array<double, kTenPowerCount> kPowersOfTen = {
 double PowerBeyondTable(double base, double exponent);
 } // namespace numbers_detail
 
+// 2^exponent for a whole exponent: for a normal double the exponent field alone; past the double
+// range +infinity, below it a subnormal or zero. The readers' place weights in bases 2, 8 and 16
+// come from here without going through Power's tests of base and exponent.
+inline double PowerOfTwo(std::int64_t exponent) {
+    if (exponent >= -1022 && exponent <= 1023)
+        return BitCast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+    return numbers_detail::PowerBeyondTable(2.0, static_cast<double>(exponent));
+}
+
 // base raised to exponent, for base 2, 8, 10 or 16 and a whole-number exponent. Powers of 2, 8
 // and 16 are exact; a power of ten is the double nearest to 10^exponent (ties to even), which
 // glibc's pow does not promise (pow(10, 23) is one unit off). Beyond the double range the result
@@ -50,8 +59,8 @@ inline double Power(double base, double exponent) {
                                  : base == 16.0 ? 4 * whole
                                  : base == 8.0  ? 3 * whole
                                                 : 0x7FFF;
-                if (bits >= -1022 && bits <= 1023) // a normal double: the exponent field alone
-                    return BitCast<double>(static_cast<std::uint64_t>(bits + 1023) << 52);
+                if (bits != 0x7FFF)
+                    return PowerOfTwo(bits);
             }
         }
     }
