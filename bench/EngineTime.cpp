@@ -1,12 +1,34 @@
 // SPDX-License-Identifier: MIT
 // The engine's time per request for each case of Cases.h, natively and (built by the web preset's
-// target web_engine_time) under node, so that the two can be set side by side.
+// target engine_time) under node, so that the two can be set side by side: the least time of
+// seven rounds, each round one call of its own.
 #include "bench/Cases.h"
 #include "convert/Conversion.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+
+namespace {
+
+// Nanoseconds per request over count requests.
+double TimeRound(CConversion& fields, long count) {
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < count; ++i)
+        fields.Convert();
+    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / static_cast<double>(count);
+}
+
+// Each round is called through a pointer that no optimiser sees through. V8 starts a WebAssembly
+// function in its baseline compiler and gives it the optimised code from a later call on (not
+// while a call runs): a timing loop inlined into main would be timed in the baseline code alone,
+// at two to three times the optimised code's time, which is not what a page that converts more
+// than a few times runs.
+double (*volatile timeRound)(CConversion&, long) = TimeRound;
+
+} // namespace
 
 int main() {
     for (const bench::Case& c : bench::Cases()) {
@@ -14,15 +36,17 @@ int main() {
         fields.m_strInput = Text(std::u16string(c.numeral.begin(), c.numeral.end()));
         fields.m_nFromBase = c.from;
         fields.m_nToBase = c.to;
-        const long count = c.numeral.size() > 100 ? 2000 : 2000000;
-        const auto start = std::chrono::steady_clock::now();
-        for (long i = 0; i < count; ++i)
-            fields.Convert();
-        const std::chrono::duration<double, std::nano> spent =
-            std::chrono::steady_clock::now() - start;
+        // The least of seven rounds: the first carries the start-up, and on a shared machine
+        // the others carry its noise.
+        const long count = c.numeral.size() > 100 ? 2000 : 400000;
+        double best = 0.0;
+        for (int round = 0; round < 7; ++round) {
+            const double each = timeRound(fields, count);
+            best = round == 0 ? each : std::min(best, each);
+        }
         if (fields.m_strOutput.IsEmpty())
             return 1;
-        std::printf("%-18s %10.0f ns\n", c.name, spent.count() / static_cast<double>(count));
+        std::printf("%-18s %10.0f ns\n", c.name, best);
     }
     return 0;
 }

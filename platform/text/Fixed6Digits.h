@@ -57,7 +57,9 @@ inline ScaledDecimals ScaleFractionPortable(std::uint64_t fraction, int shift) {
 }
 
 inline ScaledDecimals ScaleFraction(std::uint64_t fraction, int shift) {
-#if defined(__SIZEOF_INT128__)
+    // WebAssembly has 128-bit integers only as calls into the compiler's library (__multi3 and
+    // the shifts); the 64-bit words there are faster.
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
     assert(shift > 44 && shift <= 74);
     __extension__ typedef unsigned __int128 Wide; // GCC and clang, where the target has it
     const Wide scaled = static_cast<Wide>(fraction) * 1000000U;
