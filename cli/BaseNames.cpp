@@ -3,6 +3,7 @@
 
 #include "convert/Conversion.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -26,20 +27,34 @@ constexpr std::uint32_t Folded(std::string_view name) {
     return word;
 }
 
-// A three-letter name by its folded word.
+// A three-letter name by its folded word, from a table of eight slots: the slot is the top three
+// bits of the word times 885 (mod 2^32), which differs for the four names (the static_assert
+// below), so one comparison with the slot's word tells the name, with no chain of branches.
+constexpr std::uint32_t SlotOf(std::uint32_t folded) {
+    return (folded * 885U) >> 29;
+}
+struct NameSlot {
+    std::uint32_t folded = 0; // no folded name is 0: every byte of one has bit 0x20
+    Name name = Name::kUnknown;
+};
+constexpr std::array<NameSlot, 8> kThreeLetterSlots = [] {
+    std::array<NameSlot, 8> slots{};
+    const NameSlot names[] = {{Folded("dec"), Name::kDec},
+                              {Folded("hex"), Name::kHex},
+                              {Folded("bin"), Name::kBin},
+                              {Folded("oct"), Name::kOct}};
+    for (const NameSlot& entry : names)
+        slots[SlotOf(entry.folded)] = entry;
+    return slots;
+}();
+static_assert(kThreeLetterSlots[SlotOf(Folded("dec"))].name == Name::kDec &&
+              kThreeLetterSlots[SlotOf(Folded("hex"))].name == Name::kHex &&
+              kThreeLetterSlots[SlotOf(Folded("bin"))].name == Name::kBin &&
+              kThreeLetterSlots[SlotOf(Folded("oct"))].name == Name::kOct);
+
 Name ClassifyThree(std::uint32_t folded) {
-    switch (folded) {
-    case Folded("dec"):
-        return Name::kDec;
-    case Folded("hex"):
-        return Name::kHex;
-    case Folded("bin"):
-        return Name::kBin;
-    case Folded("oct"):
-        return Name::kOct;
-    default:
-        return Name::kUnknown;
-    }
+    const NameSlot& slot = kThreeLetterSlots[SlotOf(folded)];
+    return slot.folded == folded ? slot.name : Name::kUnknown;
 }
 
 // By length and letters, without building a lower-case copy: the names are short ASCII words.
