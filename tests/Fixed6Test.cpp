@@ -121,8 +121,8 @@ TEST(Fixed6, IntegerPathAgreesWithTheExactConversion) {
 }
 
 // The integral values from 2^64 to 2^128 against the exact conversion: random mantissas at every
-// exponent, both ends of the range, and both sides of 10^19, 10^38 and the powers of two where
-// the count of 19-digit groups or of leading digits changes.
+// exponent, both ends of the range, and both sides of 10^20, 10^37, 10^38 (from there a third
+// group of digits) and 2^127.
 TEST(Fixed6, WideIntegerPathAgreesWithTheExactConversion) {
 #if defined(__SIZEOF_INT128__)
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
@@ -138,7 +138,7 @@ TEST(Fixed6, WideIntegerPathAgreesWithTheExactConversion) {
         for (int i = 0; i < 400; ++i)
             check(
                 std::ldexp(static_cast<double>((Next(state) >> 11) | (1ULL << 52)), exponent - 52));
-    const double edges[] = {18446744073709551616.0,      1e19, 1e20, 1e38, 1e37, 0x1p127,
+    const double edges[] = {18446744073709551616.0,      1e20, 1e37, 1e38, 0x1p127,
                             std::nextafter(0x1p128, 0.0)};
     for (const double edge : edges) {
         check(edge);
