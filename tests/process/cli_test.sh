@@ -151,12 +151,17 @@ usage "takes no --explain" --explain --help
 
 # A program that sends one line and waits for its answer gets it: output is not held back while
 # the batch waits for input.
+# Bash unsets conv_PID once it has reaped the coprocess, which may be before the wait below: the
+# PID is kept first. A status of 127 is that early reaping; the end of the input must end it.
 coproc conv { "$bin" --batch; }
+conv_pid=$conv_PID
 printf 'dec\tbin\t10.625\n' >&"${conv[1]}"
 answer=timeout
 read -r -t 20 answer <&"${conv[0]}"
 check '[ "$answer" = 1010.101 ]' "answer while the input stays open: $answer"
 exec {conv[1]}>&-
-wait "$conv_PID"
+status=0
+wait "$conv_pid" 2>/dev/null || status=$?
+check '[ "$status" = 0 ] || [ "$status" = 127 ]' "the batch did not end well at the end of its input: $status"
 
 summary
