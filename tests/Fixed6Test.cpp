@@ -98,17 +98,22 @@ TEST(Fixed6, PortableScalingAgreesWithWideArithmetic) {
 #endif
 }
 
+// One value through a writer of the "%f" form against the C library's "%.6f", which is exact in
+// the C locale (glibc, and emscripten's).
+void CheckAgainstTheExactConversion(std::size_t (*write)(char16_t*, double), double value) {
+    char16_t fast[kFixed6Room];
+    const std::size_t length = write(fast, value);
+    char exact[kFixed6Room];
+    const int written = std::snprintf(exact, sizeof exact, "%.6f", value);
+    ASSERT_EQ(std::u16string(fast, length), std::u16string(exact, exact + written))
+        << std::hexfloat << value;
+}
+
 // The integer path against the exact conversion, over every exponent it takes and the ties.
 TEST(Fixed6, IntegerPathAgreesWithTheExactConversion) {
     std::uint64_t state = 0x9E3779B97F4A7C15ULL;
     const auto check = [](double value) {
-        char16_t fast[kFixed6Room];
-        const std::size_t length = WriteFixed6Integer(fast, value);
-        // The C library's "%.6f" is exact in the C locale (glibc, and emscripten's).
-        char exact[kFixed6Room];
-        const int written = std::snprintf(exact, sizeof exact, "%.6f", value);
-        ASSERT_EQ(std::u16string(fast, length), std::u16string(exact, exact + written))
-            << std::hexfloat << value;
+        CheckAgainstTheExactConversion(WriteFixed6Integer, value);
     };
     for (int exponent = -30; exponent < 64; ++exponent)
         for (int i = 0; i < 400; ++i)
@@ -127,12 +132,7 @@ TEST(Fixed6, WideIntegerPathAgreesWithTheExactConversion) {
 #if defined(__SIZEOF_INT128__)
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
     const auto check = [](double value) {
-        char16_t fast[kFixed6Room];
-        const std::size_t length = WriteFixed6WideInteger(fast, value);
-        char exact[kFixed6Room];
-        const int written = std::snprintf(exact, sizeof exact, "%.6f", value);
-        ASSERT_EQ(std::u16string(fast, length), std::u16string(exact, exact + written))
-            << std::hexfloat << value;
+        CheckAgainstTheExactConversion(WriteFixed6WideInteger, value);
     };
     for (int exponent = 64; exponent < 128; ++exponent)
         for (int i = 0; i < 400; ++i)
