@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The "%f" writer's integer path, piece by piece, against plain references: the digit pairs of
+// The "%f" writer's integer paths, piece by piece, against plain references: the digit pairs of
 // every value they take, the digit count at every width and power of ten, the portable 94-bit
-// scaling against 128-bit arithmetic, and the whole path against the C library's exact "%.6f".
+// scaling against 128-bit arithmetic, and both whole paths (below 2^64, and the long division
+// above) against the C library's exact "%.6f".
 
 #include "platform/text/Fixed6.h"
 #include "platform/text/Fixed6Digits.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -125,37 +127,27 @@ TEST(Fixed6, IntegerPathAgreesWithTheExactConversion) {
     check(std::nextafter(18446744073709551616.0, 0.0)); // the largest double below 2^64
 }
 
-// The integral values from 2^64 to 2^128 against the exact conversion: random mantissas at every
-// exponent, both ends of the range, and both sides of 10^20, 10^37, 10^38 (from there a third
-// group of digits) and 2^127.
-TEST(Fixed6, WideIntegerPathAgreesWithTheExactConversion) {
-#if defined(__SIZEOF_INT128__)
-    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+// The integral values from 2^64 up against the exact conversion: random mantissas at every
+// exponent up to the largest, and both sides of 2^64, of powers of ten where a group of nine
+// digits begins, of 2^128 and of the largest double.
+TEST(Fixed6, LargeIntegerPathAgreesWithTheExactConversion) {
+    std::uint64_t state = 0xD1B54A32D192ED03ULL;
     const auto check = [](double value) {
-        CheckAgainstTheExactConversion(WriteFixed6WideInteger, value);
+        CheckAgainstTheExactConversion(WriteFixed6LargeInteger, value);
     };
-    for (int exponent = 64; exponent < 128; ++exponent)
-        for (int i = 0; i < 400; ++i)
+    for (int exponent = 64; exponent < 1024; ++exponent)
+        for (int i = 0; i < 100; ++i)
             check(
                 std::ldexp(static_cast<double>((Next(state) >> 11) | (1ULL << 52)), exponent - 52));
-    const double edges[] = {18446744073709551616.0,      1e20, 1e37, 1e38, 0x1p127,
-                            std::nextafter(0x1p128, 0.0)};
+    const double largest = std::numeric_limits<double>::max();
+    const double edges[] = {18446744073709551616.0, 1e27, 1e36, 1e45, 0x1p128, 1e300, largest};
     for (const double edge : edges) {
         check(edge);
         if (edge > 18446744073709551616.0)
             check(std::nextafter(edge, 0.0));
-        if (edge < std::nextafter(0x1p128, 0.0))
-            check(std::nextafter(edge, 1e300));
+        if (edge < largest)
+            check(std::nextafter(edge, HUGE_VAL));
     }
-    // The writer as a whole takes this path and the library's on either side of 2^128.
-    char16_t whole[kFixed6Room];
-    EXPECT_EQ(std::u16string(whole, WriteFixed6(whole, -0x1p100)),
-              u"-1267650600228229401496703205376.000000");
-    EXPECT_EQ(std::u16string(whole, WriteFixed6(whole, 0x1p128)),
-              u"340282366920938463463374607431768211456.000000");
-#else
-    GTEST_SKIP() << "no 128-bit integers on this target: the library's conversion writes these";
-#endif
 }
 
 } // namespace

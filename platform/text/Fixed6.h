@@ -2,8 +2,9 @@
 #pragma once
 
 // The "%f" writer: fixed point, exactly rounded from the binary value (ties to even) to six
-// decimals, locale-free. Most values take an integer path; the rest go to the C++ library's
-// exact conversion, which is also the reference the tests hold the integer path against.
+// decimals, locale-free, the same on every target. Values below 2^64 take a 64-bit integer path,
+// larger ones (integers all) a long division of their 32-bit limbs; the tests hold both against
+// the C library's exact "%.6f".
 
 #include <cstddef>
 #include <cstdint>

@@ -221,51 +221,60 @@ inline std::size_t WriteFixed6Integer(char16_t* out, double value) {
     return integerDigits + 7;
 }
 
-#if defined(__SIZEOF_INT128__)
-// Exactly 19 digits of value < 10^19, leading zeros included, at out.
-inline void WriteNineteenDigits(std::uint64_t value, char16_t* out) {
-    assert(value < 10000000000000000000ULL);
-    WriteDigitPairs<4>(value % 100000000, out + 11);
-    value /= 100000000;
-    WriteDigitPairs<4>(value % 100000000, out + 3);
-    value /= 100000000; // below 1000
-    out[0] = static_cast<char16_t>(u'0' + value / 100);
-    PutPair(value % 100, out + 1);
-}
-
-// The "%f" form of an integral value from 2^64 to below 2^128, where the compiler has 128-bit
-// integers: value = mantissa * 2^(biased - 1075) exactly, written as 19-digit groups from the
-// low end (at most three: 2^128 has 39 digits), then ".000000". The library's exact conversion
-// takes about 1,350 instructions for such a value; this, about 200 (bench/batch_instructions.sh).
-// Held against that conversion by Fixed6.WideIntegerPathAgreesWithTheExactConversion.
-inline std::size_t WriteFixed6WideInteger(char16_t* out, double value) {
-    assert(value >= 18446744073709551616.0 && value < 0x1p128);
-    __extension__ typedef unsigned __int128 Wide;
+// The "%f" form of an integral value of 2^64 or more (every finite double from 2^53 up is an
+// integer): value = mantissa * 2^shift exactly, shift from 12 to 971, held as 32-bit limbs and
+// divided by 10^9 again and again (each step's dividend, rest * 2^32 + limb, stays below
+// 10^9 * 2^32 < 2^62); each rest is the next nine digits from the low end. Then ".000000". The
+// largest double has 309 digits, 35 groups. Plain 64-bit arithmetic, the same on every target;
+// held against the C library's exact "%.6f" by
+// Fixed6.LargeIntegerPathAgreesWithTheExactConversion.
+inline std::size_t WriteFixed6LargeInteger(char16_t* out, double value) {
+    assert(value >= 18446744073709551616.0 && value <= 0x1.fffffffffffffp1023);
+    constexpr std::uint32_t kGroup = 1000000000;    // 10^9
+    constexpr std::size_t kMaxLimbs = 971 / 32 + 3; // the mantissa's three limbs at the top
+    constexpr std::size_t kMaxGroups = 35;
     const auto bits = BitCast<std::uint64_t>(value);
-    const int shift = static_cast<int>(bits >> 52) - 1075; // from 12 to 75
+    const int shift = static_cast<int>(bits >> 52) - 1075;
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const Wide integer = static_cast<Wide>(mantissa) << shift;
-    constexpr std::uint64_t kGroup = 10000000000000000000ULL; // 10^19
-    const auto low = static_cast<std::uint64_t>(integer % kGroup);
-    const Wide rest = integer / kGroup; // from 1 to below 2^128 / 10^19 < 3.5 * 10^19
-    const auto middle = static_cast<std::uint64_t>(rest % kGroup);
-    const auto top = static_cast<std::uint64_t>(rest / kGroup); // at most 3
-    std::size_t length = 0;
-    if (top != 0) {
-        out[length++] = static_cast<char16_t>(u'0' + top);
-        WriteNineteenDigits(middle, out + length);
-        length += 19;
-    } else {
-        length = DecimalDigitCount(middle);
-        WriteIntegerDigits(middle, out, out + length);
+    // The mantissa's 53 bits from bit `shift` on: in the limb shift / 32 and the two above it.
+    std::uint32_t limbs[kMaxLimbs] = {};
+    const auto first = static_cast<std::size_t>(shift / 32);
+    const int offset = shift % 32;
+    const std::uint64_t low = mantissa << offset;
+    limbs[first] = static_cast<std::uint32_t>(low);
+    limbs[first + 1] = static_cast<std::uint32_t>(low >> 32);
+    if (offset != 0)
+        limbs[first + 2] = static_cast<std::uint32_t>(mantissa >> (64 - offset));
+    std::size_t count = first + 3;
+    while (limbs[count - 1] == 0)
+        --count;
+    std::uint32_t groups[kMaxGroups];
+    std::size_t groupCount = 0;
+    while (count != 0) {
+        std::uint64_t rest = 0;
+        for (std::size_t i = count; i-- > 0;) {
+            const std::uint64_t dividend = (rest << 32) | limbs[i];
+            limbs[i] = static_cast<std::uint32_t>(dividend / kGroup);
+            rest = dividend % kGroup;
+        }
+        assert(groupCount < kMaxGroups);
+        groups[groupCount++] = static_cast<std::uint32_t>(rest);
+        while (count != 0 && limbs[count - 1] == 0)
+            --count;
     }
-    WriteNineteenDigits(low, out + length);
-    length += 19;
+    // The top group without its leading zeros, every other one with all nine digits.
+    const std::uint32_t top = groups[groupCount - 1];
+    std::size_t length = DecimalDigitCount(top);
+    WriteIntegerDigits(top, out, out + length);
+    for (std::size_t g = groupCount - 1; g-- > 0;) {
+        out[length] = static_cast<char16_t>(u'0' + groups[g] / 100000000);
+        WriteDigitPairs<4>(groups[g] % 100000000, out + length + 1);
+        length += 9;
+    }
     std::fill_n(out + length, 7, u'0');
     out[length] = u'.';
     return length + 7;
 }
-#endif
 
 } // namespace fixed6_detail
