@@ -5,6 +5,7 @@
 #include "ModuleState.h"
 
 #include <cstdio>
+#include <string>
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
@@ -33,7 +34,9 @@ int CWinApp::ExitInstance() {
     ModuleState& state = AfxGetModuleState();
     if (!state.startFailure)
         return 0;
-    std::fprintf(stderr, "%s: %s\n", AfxGetAppName(), state.startFailure->c_str());
+    // One line, written whole (no format: the web build then carries no printf).
+    const std::string line = std::string(AfxGetAppName()) + ": " + *state.startFailure + "\n";
+    std::fputs(line.c_str(), stderr);
     state.startFailure.reset();
     return 1;
 }

@@ -161,7 +161,10 @@ namespace backend {
 
 bool InitializeToolkit(const ToolkitIdentity& identity) {
     if (numerello_dom_available() == 0) {
-        std::fprintf(stderr, "%s: no web page to show the window in\n", identity.programName);
+        // One line, written whole (no format: the page's program carries no printf).
+        const std::string line =
+            std::string(identity.programName) + ": no web page to show the window in\n";
+        std::fputs(line.c_str(), stderr);
         return false;
     }
     if (identity.language != nullptr)
