@@ -258,8 +258,8 @@ template <int Base> bool PowerOfTwoSum(const CheckedNumeral& numeral, double& va
         const std::size_t fractionBits = numeral.FractionDigits() * bits;
         if (numeral.DigitCount() * bits > 64 || (numeral.digits >> 53) != 0 || fractionBits > 1022)
             return false;
-        value =
-            static_cast<double>(numeral.digits) * Power(2.0, -static_cast<double>(fractionBits));
+        value = static_cast<double>(numeral.digits) *
+                PowerOfTwo(-static_cast<std::int64_t>(fractionBits));
         return true;
     }
 }

@@ -32,13 +32,19 @@ inline constexpr std::array<double, kTenPowerCount> kPowersOfTen = {
 double PowerBeyondTable(double base, double exponent);
 } // namespace numbers_detail
 
-// 2^exponent for a whole exponent: for a normal double the exponent field alone; past the double
-// range +infinity, below it a subnormal or zero. The readers' place weights in bases 2, 8 and 16
-// come from here without going through Power's tests of base and exponent.
+// 2^exponent for a whole exponent, from the bits alone: for a normal double the exponent field;
+// past the double range +infinity; below it the subnormal with the one bit 2^(exponent + 1074),
+// and zero below 2^-1074 (2^-1075 lies halfway to zero and rounds to it, to even). The readers'
+// weights in bases 2, 8 and 16 come from here without going through Power's tests of base and
+// exponent, and without the C library's pow (whose tables would be 6 KB of the web program).
 inline double PowerOfTwo(std::int64_t exponent) {
-    if (exponent >= -1022 && exponent <= 1023)
+    if (exponent > 1023)
+        return HUGE_VAL;
+    if (exponent >= -1022)
         return BitCast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
-    return numbers_detail::PowerBeyondTable(2.0, static_cast<double>(exponent));
+    if (exponent >= -1074)
+        return BitCast<double>(std::uint64_t{1} << (exponent + 1074));
+    return 0.0;
 }
 
 // base raised to exponent, for base 2, 8, 10 or 16 and a whole-number exponent. Powers of 2, 8
