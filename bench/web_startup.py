@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The page's start-up against an emscripten hello page of the same link flags, in headless
 Chromium: the time from navigation to the dialog shown, and to the hello page's first line, as
-the median of several fresh loads (no cache), on a fast local server and on a slow network
+the median of several fresh loads (no cache, the two pages in turn), on a fast local server and on a slow network
 (400 ms latency, 400 kbit/s); with the target that the page takes at most 1.2 times as long.
 
     bench/web_startup.py [WEB_BUILD_DIR]     (after building the targets numerello_site and web_hello)
@@ -18,19 +18,26 @@ from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build", "web")
-LOADS = 9
+LOADS = 15
 
 
-def median_load(driver, url, marker, network):
-    times = []
+def load(driver, url, marker, network):
+    driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": False, **network})
+    driver.get(url)
+    WebDriverWait(driver, 60).until(
+        lambda d: d.execute_script(f"return window.{marker} !== undefined"))
+    return driver.execute_script(f"return window.{marker}")
+
+
+def median_loads(driver, page, hello, network):
+    """The medians of the page's and the hello page's times, loaded in turn (this machine's speed
+    drifts: loads far apart in time compare badly)."""
+    pages, hellos = [], []
     for _ in range(LOADS):
-        driver.execute_cdp_cmd("Network.clearBrowserCache", {})
-        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": False, **network})
-        driver.get(url)
-        WebDriverWait(driver, 60).until(
-            lambda d: d.execute_script(f"return window.{marker} !== undefined"))
-        times.append(driver.execute_script(f"return window.{marker}"))
-    return statistics.median(times)
+        pages.append(load(driver, page, "numerelloShownAfter", network))
+        hellos.append(load(driver, hello, "helloShownAfter", network))
+    return statistics.median(pages), statistics.median(hellos)
 
 
 networks = {
@@ -47,10 +54,8 @@ try:
     # No service worker: every load is a first visit.
     driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
     for name, network in networks.items():
-        page = median_load(driver, f"http://127.0.0.1:{site.server_address[1]}/index.html",
-                           "numerelloShownAfter", network)
-        base = median_load(driver, f"http://127.0.0.1:{hello.server_address[1]}/hello.html",
-                           "helloShownAfter", network)
+        page, base = median_loads(driver, f"http://127.0.0.1:{site.server_address[1]}/index.html",
+                                  f"http://127.0.0.1:{hello.server_address[1]}/hello.html", network)
         worst = max(worst, page / base)
         print(f"{name}: dialog shown {page:.0f} ms, hello page {base:.0f} ms, "
               f"ratio {page / base:.2f}")

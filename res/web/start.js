@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Starts Numerello in the page: the program (its .wasm, preloaded by the page) is fetched and
-// compiled while the dialog's font loads, and runs once both are there, with "Caricamento…"
-// shown until the dialog is up. When the program ends the page says so and offers a new start,
-// which begins from the beginning (a new instance of the module). Opened as a file, the page
-// says how to serve it instead; once served, a service worker keeps the site for offline use.
+// Starts Numerello in the page: the program (its .wasm) and the dialog's font, which the page's
+// first script has begun to fetch and compile, are instantiated and loaded here, and the program
+// runs once both are there, with "Caricamento…" shown until the dialog is up. When the program
+// ends the page says so and offers a new start, which begins from the beginning (a new instance
+// of the same compiled module). Opened as a file, the page says how to serve it instead; once
+// served, a service worker keeps the site for offline use.
 (function () {
   'use strict';
   var closed = document.getElementById('numerello-closed');
@@ -15,34 +16,65 @@
     messages.textContent += (messages.textContent ? '\n' : '') + line;
   }
 
-  // What the loader says when a server sends the .wasm without its type: it compiles the bytes
-  // another way and goes on, so this is for the console, not for the user.
-  function isLoaderNotice(line) {
-    return /^wasm streaming compile failed|^falling back to ArrayBuffer instantiation/.test(line);
-  }
+  var early = window.numerelloEarly || null;
 
-  var font = new FontFace('DejaVu Sans', 'url(DejaVuSans.woff2) format("woff2")');
-  document.fonts.add(font);
-  var fontLoaded = font.load().then(null, function () {
+  // The font from its bytes: a face made from data is ready at once, without waiting for the
+  // page's next layout as a face loaded from a URL does.
+  var fontLoaded = early && early.font.then(function (fetched) {
+    if (fetched.error)
+      throw fetched.error;
+    var font = new FontFace('DejaVu Sans', fetched.value);
+    document.fonts.add(font);
+    return font.loaded;
+  }).then(null, function () {
     say('numerello: il carattere DejaVu Sans non si è potuto caricare; il dialogo usa un altro carattere');
   });
+
+  // The instance of the program compiled early. A server that sends the .wasm without its type
+  // makes the early compilation fail: the bytes are compiled here instead, and only the console
+  // hears of it.
+  function instantiate(imports, done) {
+    early.program.then(function (compiled) {
+      if (compiled.value)
+        return WebAssembly.instantiate(compiled.value, imports).then(function (instance) {
+          done(instance, compiled.value);
+        });
+      console.warn('numerello: the program compiled from its bytes (' + compiled.error + ')');
+      return fetch('numerello.wasm', {credentials: 'same-origin'}).then(function (response) {
+        if (!response.ok)
+          throw new Error('HTTP ' + response.status + ' for numerello.wasm');
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function (result) {
+        early.program = Promise.resolve({value: result.module});
+        done(result.instance, result.module);
+      });
+    }).catch(function (error) {
+      loading.hidden = true;
+      say('numerello: il programma non si è potuto avviare (' + error + ')');
+    });
+    return {}; // the exports arrive through done
+  }
 
   function start() {
     closed.hidden = true;
     messages.textContent = '';
+    if (early === null) {
+      loading.hidden = true;
+      say('numerello: il programma non si è potuto avviare (il primo script della pagina non è stato eseguito)');
+      return;
+    }
     window.numerelloStarted = performance.now();
     createNumerello({
       dialogHost: 'numerello',
+      instantiateWasm: instantiate,
       // The dialog measures its font: the program runs once the font is loaded (or given up).
       preRun: [function (module) {
         module.addRunDependency('font');
         fontLoaded.then(function () { module.removeRunDependency('font'); });
       }],
       printErr: function (line) {
-        if (isLoaderNotice(line)) {
-          console.warn(line);
-          return;
-        }
         console.error(line);
         say(line);
       },

@@ -128,6 +128,16 @@ try:
     check(driver.execute_script("""return Array.from(document.fonts).some(function(f) {
               return f.family.indexOf('DejaVu Sans') >= 0 && f.status === 'loaded'; })"""),
           "the site's DejaVu Sans is loaded")
+    # The program and the font are each fetched once, and the program's download began before
+    # the loader ran (the page's first script starts it).
+    fetched = driver.execute_script("""return performance.getEntriesByType('resource').map(
+        function(e) { return [e.name.split('/').pop(), e.startTime]; })""")
+    names = sorted(name for name, _ in fetched)
+    check(names.count("numerello.wasm") == 1 and names.count("DejaVuSans.woff2") == 1,
+          f"the program and the font are fetched once each: {names}")
+    started = driver.execute_script("return window.numerelloStarted")
+    check(all(at < started for name, at in fetched if name == "numerello.wasm"),
+          f"the program's download begins before the loader runs ({started:.1f} ms): {fetched}")
     # Drawn when the browser is next idle, after the dialog is up.
     try:
         WebDriverWait(driver, 5).until(lambda d: d.execute_script(
@@ -328,7 +338,8 @@ finally:
     server.shutdown()
 
 sizes = {name: os.path.getsize(os.path.join(site, name))
-         for name in ("numerello.wasm", "numerello.js")}
-check(sum(sizes.values()) < 600 * 1024, f"the site's WebAssembly and JavaScript under 600 KB: {sizes}")
+         for name in ("numerello.wasm", "index.html")}
+check(sum(sizes.values()) < 600 * 1024,
+      f"the site's WebAssembly and its page (with the loader) under 600 KB: {sizes}")
 print(f"load to dialog: {loaded_to_dialog:.0f} ms; {sizes}")
 sys.exit(summary())

@@ -279,8 +279,8 @@ try:
     said = driver.find_element(By.ID, "numerello-messages").text
     check(said == "", f"and the page shows no message: {said!r}")
     warnings = [e["message"] for e in driver.get_log("browser")
-                if "wasm streaming compile failed" in e["message"]]
-    check(warnings, "the loader's fallback is told in the console")
+                if "the program compiled from its bytes" in e["message"]]
+    check(warnings, "the compilation from the bytes is told in the console")
     driver.get("file://" + os.path.abspath(os.path.join(site, "index.html")))
     WebDriverWait(driver, 10).until(
         lambda d: d.find_element(By.ID, "numerello-messages").text != "")
@@ -292,4 +292,20 @@ try:
 finally:
     driver.quit()
     server.shutdown()
+
+# A host without the font: the dialog comes up in another face, and the page says so.
+with tempfile.TemporaryDirectory() as copy:
+    shutil.copytree(site, copy, dirs_exist_ok=True)
+    os.remove(os.path.join(copy, "DejaVuSans.woff2"))
+    server = serve(copy)
+    driver = chromium(webdriver, Service)
+    try:
+        driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        check(shown(driver), "without its font the dialog comes up")
+        said = driver.find_element(By.ID, "numerello-messages").text
+        check("DejaVu Sans non si è potuto caricare" in said,
+              f"and the page says the font is missing: {said!r}")
+    finally:
+        driver.quit()
+        server.shutdown()
 sys.exit(summary())

@@ -29,7 +29,10 @@ mergeInto(LibraryManager.library, {
     } else if (record.kind === 'edit') {
       record.element.value = text;
       record.element.setSelectionRange(0, 0); // the start of the text in view
-      record.element.scrollLeft = 0;
+      // A dialog not yet shown has no layout: its edits are first drawn from their starts, and
+      // asking for a scroll would lay the page out for nothing.
+      if (!record.dialog.frame.hidden)
+        record.element.scrollLeft = 0;
       if (record.element.readOnly && text !== '')
         NumerelloAccess.announce(record, text);
     } else {
@@ -56,6 +59,9 @@ mergeInto(LibraryManager.library, {
     if (record === null || record.kind === 'dialog')
       return;
     record.dialog.pendingFocus = record;
-    record.element.focus();
+    // A dialog not yet shown takes the focus when it is shown (numerello_dom_run_modal); asking
+    // now would only lay the page out.
+    if (!record.dialog.frame.hidden)
+      record.element.focus();
   },
 });

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The page's first script, inline in its head: the program's download and compilation and the
+// font's download begin with the page, while the loader is still on its way; the starter at the
+// loader's end takes them from numerelloEarly. Each is a promise of {value} or {error}: a failure
+// is the starter's to tell, never an unhandled rejection. Opened as a file, the page fetches
+// nothing.
+(function () {
+  'use strict';
+  if (location.protocol === 'file:')
+    return;
+  function settled(promise) {
+    return promise.then(function (value) { return {value: value}; },
+                        function (error) { return {error: error}; });
+  }
+  window.numerelloEarly = {
+    program: settled(WebAssembly.compileStreaming(
+        fetch('numerello.wasm', {credentials: 'same-origin'}))),
+    font: settled(fetch('DejaVuSans.woff2').then(function (response) {
+      if (!response.ok)
+        throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    })),
+  };
+})();
