@@ -1,24 +1,28 @@
 // SPDX-License-Identifier: MIT
 // The page's first script, inline in its head: the program's download and compilation and the
-// font's download begin with the page, while the loader is still on its way; the starter at the
-// loader's end takes them from numerelloEarly. Each is a promise of {value} or {error}: a failure
-// is the starter's to tell, never an unhandled rejection. Opened as a file, the page fetches
-// nothing.
+// font's download begin before the rest of the page and its loader are read; the starter at the
+// loader's end takes them from numerelloEarly. Each is a promise of {value} or {error}, even
+// where the browser throws at once (no streaming compilation, no WebAssembly): a failure is the
+// starter's to tell, never an unhandled rejection. Opened as a file, the page fetches nothing.
 (function () {
   'use strict';
   if (location.protocol === 'file:')
     return;
-  function settled(promise) {
-    return promise.then(function (value) { return {value: value}; },
-                        function (error) { return {error: error}; });
+  function settled(work) {
+    return new Promise(function (resolve) { resolve(work()); })
+        .then(function (value) { return {value: value}; },
+              function (error) { return {error: error}; });
   }
   window.numerelloEarly = {
-    program: settled(WebAssembly.compileStreaming(
-        fetch('numerello.wasm', {credentials: 'same-origin'}))),
-    font: settled(fetch('DejaVuSans.woff2').then(function (response) {
-      if (!response.ok)
-        throw new Error('HTTP ' + response.status);
-      return response.arrayBuffer();
-    })),
+    program: settled(function () {
+      return WebAssembly.compileStreaming(fetch('numerello.wasm', {credentials: 'same-origin'}));
+    }),
+    font: settled(function () {
+      return fetch('DejaVuSans.woff2').then(function (response) {
+        if (!response.ok)
+          throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      });
+    }),
   };
 })();
