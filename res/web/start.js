@@ -37,7 +37,7 @@
     early.program.then(function (compiled) {
       if (compiled.value)
         return WebAssembly.instantiate(compiled.value, imports).then(function (instance) {
-          done(instance, compiled.value);
+          return {instance: instance, module: compiled.value};
         });
       console.warn('numerello: the program compiled from its bytes (' + compiled.error + ')');
       return fetch('numerello.wasm', {credentials: 'same-origin'}).then(function (response) {
@@ -46,11 +46,11 @@
         return response.arrayBuffer();
       }).then(function (bytes) {
         return WebAssembly.instantiate(bytes, imports);
-      }).then(function (result) {
-        early.program = Promise.resolve({value: result.module});
-        done(result.instance, result.module);
       });
-    }).catch(function (error) {
+    }).then(function (result) {
+      early.program = Promise.resolve({value: result.module}); // for the next start
+      done(result.instance, result.module);
+    }, function (error) {
       loading.hidden = true;
       say('numerello: il programma non si è potuto avviare (' + error + ')');
     });
