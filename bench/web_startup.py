@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""The page's start-up against an emscripten hello page of the same compile and link flags, in
-headless Chromium: the time from navigation to the dialog shown, and to the hello page's first
-line, as the median of several fresh loads (no cache, the two pages in turn), on a fast local
-server and on a slow network (400 ms latency, 400 kbit/s); with the target that the page takes
-at most 1.2 times as long.
+"""The page's start-up against an emscripten hello page of the program's compile flags and loader
+settings (bench/web/CMakeLists.txt says which), in headless Chromium: the time from navigation
+to the dialog shown, and to the hello page's first line, as the median of several fresh loads
+(no cache, the two pages in turn), on a fast local server and on a slow network (400 ms latency,
+400 kbit/s); with the target that the page takes at most 1.2 times as long.
 
     bench/web_startup.py [WEB_BUILD_DIR]     (after building the targets numerello_site and web_hello)
 """
