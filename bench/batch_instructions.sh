@@ -6,6 +6,11 @@
 # decimal digits.
 #   bench/batch_instructions.sh [BUILD_DIR]
 set -euo pipefail
+shopt -s inherit_errexit
+if ! command -v valgrind >/dev/null; then
+    echo "batch_instructions.sh: valgrind is missing (it is in the test profile: scripts/deps.sh test)" >&2
+    exit 1
+fi
 build=${1:-$(dirname "$0")/../build/default}
 convert=$build/cli/numerello-convert
 work=$(mktemp -d)
@@ -31,8 +36,14 @@ for name, (lines, low, high) in sets.items():
             f.write("".join(lines[i % len(lines)] for i in range(count)))
 PY
 collected() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$convert" --batch <"$1" 2>&1 >/dev/null |
-        awk '/Collected :/ {print $4}'
+    local counted
+    counted=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$convert" --batch <"$1" 2>&1 >/dev/null |
+        awk '/Collected :/ {print $4}')
+    if [[ ! $counted =~ ^[0-9]+$ ]]; then
+        echo "batch_instructions.sh: callgrind counted nothing for $1" >&2
+        exit 1
+    fi
+    echo "$counted"
 }
 printf '%-28s %12s\n' workload instructions/line
 for workload in "short 100000 300000 short lines" "every 100000 300000 lines of every kind" \

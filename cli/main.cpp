@@ -2,6 +2,7 @@
 // numerello-convert: the dialog's conversion for scripts and terminals, on the same engine.
 
 #include "CommandLine.h"
+#include "platform/text/FloatEnvironment.h"
 
 #include <new>
 #include <string_view>
@@ -12,6 +13,12 @@ int main(int argc, char** argv) {
     cli::FdSource in(STDIN_FILENO);
     cli::FdSink out(STDOUT_FILENO);
     cli::FdSink err(STDERR_FILENO);
+    if (!numbers::UseIeeeArithmetic()) {
+        static_cast<void>(err.WriteAll("numerello-convert: this processor's floating-point "
+                                       "arithmetic cannot be set to IEEE 754 round-to-nearest "
+                                       "with subnormal numbers\n"));
+        return cli::kExitIo;
+    }
     try {
         const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         return cli::RunCommandLine(args, cli::Streams{in, out, err});

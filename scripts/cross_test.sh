@@ -1,40 +1,57 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the engine, text, resource and command-line tests with Debian's cross compilers and runs
-# them under qemu-user-static (cmake/toolchains/ARCH.cmake), then feeds the same random batch
-# lines to every architecture's converter and to the native one: the output must be the same
-# bytes. Usage: scripts/cross_test.sh [ARCH...] (default: i686 armhf s390x; all: i686 armhf arm64
-# s390x ppc64el riscv64). NUMERELLO_REFERENCE names the native converter (default: the release
-# build's).
+# them under qemu-user-static (cmake/toolchains/ARCH.cmake), then feeds the same lines of every
+# kind (tests/process/lines_of_every_kind.py: valid, invalid, long, non-ASCII, malformed) to every
+# architecture's converter and to the native one: --batch, --json and --explain must give the same
+# bytes, exit status included.
+#   scripts/cross_test.sh [ARCH...]
+# (default: i686 armhf s390x; all: i686 armhf arm64 s390x ppc64el riscv64; `scripts/deps.sh
+# cross` installs every compiler). NUMERELLO_REFERENCE names the native converter (default: the
+# release build's, else the run build's); without it nothing is compared, which is a failure.
+# NUMERELLO_CROSS_CLANG=1 builds with clang++ for the same triples instead of g++.
+# NUMERELLO_CROSS_LINES sets the number of compared lines (default 20,000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arches=("$@")
 [ ${#arches[@]} -gt 0 ] || arches=(i686 armhf s390x)
 jobs=$(nproc)
-reference=${NUMERELLO_REFERENCE:-build/default/cli/numerello-convert}
-mkdir -p build/cross
-/usr/bin/python3 - build/cross/lines <<'PY'
-import random, sys
-rng = random.Random(20261219)
-bases = ["dec", "hex", "bin", "oct", "none"]
-digits = {"dec": "0123456789", "hex": "0123456789ABCDEFabcdef", "bin": "01", "oct": "01234567",
-          "none": "0123456789"}
-with open(sys.argv[1], "w") as out:
-    for _ in range(50000):
-        source, target = rng.choice(bases), rng.choice(bases[:4] + ["none"])
-        n = rng.choice([1, 3, 8, 15, 16, 17, 20, 30, 53, 64, 120, 400])
-        numeral = "".join(rng.choice(digits[source]) for _ in range(n))
-        if rng.random() < 0.7:
-            cut = rng.randrange(0, n + 1)
-            numeral = numeral[:cut] + "." + numeral[cut:]
-        out.write(f"{source}\t{target}\t{numeral}\n")
-PY
+reference=${NUMERELLO_REFERENCE:-}
+if [ -z "$reference" ]; then
+    reference=build/default/cli/numerello-convert
+    [ -x "$reference" ] || [ ! -x build/run/cli/numerello-convert ] || reference=build/run/cli/numerello-convert
+fi
+compiler=g++
+clang=()
+if [ "${NUMERELLO_CROSS_CLANG:-0}" = 1 ]; then
+    compiler=clang++
+    clang=(-DNUMERELLO_CROSS_CLANG=ON)
+fi
+if [ ! -x "$reference" ]; then
+    echo "cross_test.sh: no native converter at $reference to compare with (build the default or run preset first, or set NUMERELLO_REFERENCE)" >&2
+    exit 1
+fi
+declare -A triple=([i686]=i686-linux-gnu [armhf]=arm-linux-gnueabihf [arm64]=aarch64-linux-gnu
+                   [s390x]=s390x-linux-gnu [ppc64el]=powerpc64le-linux-gnu [riscv64]=riscv64-linux-gnu)
 for arch in "${arches[@]}"; do
-    dir=build/cross/$arch
-    echo "== $arch"
+    if [ -z "${triple[$arch]:-}" ]; then
+        echo "cross_test.sh: unknown architecture '$arch' (use ${!triple[*]})" >&2
+        exit 2
+    fi
+    if ! command -v "${triple[$arch]}-g++" >/dev/null; then
+        echo "cross_test.sh: ${triple[$arch]}-g++ is missing (scripts/deps.sh cross installs g++-${triple[$arch]})" >&2
+        exit 1
+    fi
+done
+mkdir -p build/cross
+lines=build/cross/lines
+/usr/bin/python3 tests/process/lines_of_every_kind.py "${NUMERELLO_CROSS_LINES:-20000}" 20261219 "$lines"
+for arch in "${arches[@]}"; do
+    dir=build/cross/$arch${clang:+-clang}
+    echo "== $arch ($compiler)"
     if ! { cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$arch.cmake" \
-               -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DNUMERELLO_GUI=OFF \
-               -DNUMERELLO_RESOURCES=ON -DNUMERELLO_BENCH=OFF &&
+               "${clang[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+               -DNUMERELLO_GUI=OFF -DNUMERELLO_RESOURCES=ON -DNUMERELLO_BENCH=OFF &&
            cmake --build "$dir" -j "$jobs"; } >"$dir.log" 2>&1; then
         tail -n 40 "$dir.log"
         exit 1
@@ -43,22 +60,7 @@ for arch in "${arches[@]}"; do
         cat "$dir/ctest.log"
         exit 1
     fi
-    grep 'tests passed' "$dir/ctest.log"
-    # The lines are well formed: both converters must exit 0.
-    if ! "$dir/tests/numerello-convert-emulated" --batch <build/cross/lines >"$dir/batch.out"; then
-        echo "$arch: the batch failed" >&2
-        exit 1
-    fi
-    if [ ! -x "$reference" ]; then
-        echo "$arch: no native converter at $reference, so the batch output was not compared"
-    else
-        "$reference" --batch <build/cross/lines >build/cross/native.out ||
-            { echo "the native converter's batch failed" >&2; exit 1; }
-        if ! cmp -s build/cross/native.out "$dir/batch.out"; then
-            echo "$arch: the batch output differs from the native converter's:" >&2
-            diff build/cross/native.out "$dir/batch.out" | head -n 10 >&2
-            exit 1
-        fi
-        echo "$arch: $(wc -l <"$dir/batch.out") batch lines, the same bytes as the native converter"
-    fi
+    # The summary, and which tests did not run and why (a skip is not a pass).
+    sed -n '/tests passed/,$p' "$dir/ctest.log" | grep -v -e '^Total Test time' -e '^$'
+    bash tests/process/same_output.sh "$reference" "$dir/tests/numerello-convert-emulated" "$lines" "$arch"
 done

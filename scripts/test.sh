@@ -68,6 +68,28 @@ grep 'tests passed' build/web/ctest.log
 echo "== release build"
 build default
 
+echo "== a distribution's most aggressive flags: the same bytes as the release build"
+# Every flag that could change the arithmetic, in CXXFLAGS and LDFLAGS as a packager sets them:
+# the build's own flags must undo them, and the programs' start must undo crtfastmath.o's
+# flush-to-zero. The engine's tests run on that build, and its converter is compared with the
+# release build's over lines of every kind.
+hostile="-Ofast -funsafe-math-optimizations -ffp-contract=fast -march=native -flto=auto"
+if ! { CXXFLAGS="$hostile" LDFLAGS="-Ofast -flto=auto" cmake -S . -B build/flags -G Ninja \
+           -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DNUMERELLO_GUI=OFF \
+           -DNUMERELLO_BENCH=OFF && cmake --build build/flags -j "$jobs" --target engine_tests numerello-convert; } \
+        >build/flags.log 2>&1; then
+    tail -n 60 build/flags.log
+    exit 1
+fi
+if ! build/flags/tests/engine_tests >build/flags/engine_tests.log 2>&1; then
+    grep -E 'FAILED|Failure' -A4 build/flags/engine_tests.log | head -n 60
+    exit 1
+fi
+echo "engine tests with $hostile: $(grep -E '^\[  PASSED  \]' build/flags/engine_tests.log)"
+/usr/bin/python3 tests/process/lines_of_every_kind.py 20000 19 build/flags/lines
+bash tests/process/same_output.sh build/default/cli/numerello-convert build/flags/cli/numerello-convert \
+    build/flags/lines "$hostile"
+
 echo "== cross builds under qemu (32-bit x86 with SSE2, 32-bit ARM, big-endian s390x)"
 scripts/cross_test.sh i686 armhf s390x | grep -v '^\['
 

@@ -3,6 +3,7 @@
 // QApplication, started as the framework's entry would start it.
 
 #include "platform/framework/Backend.h"
+#include "platform/text/FloatEnvironment.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    if (!numbers::UseIeeeArithmetic())
+        return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A private runtime directory, as a desktop session would give, keeps Qt from warning.
     QTemporaryDir runtime;

@@ -215,6 +215,37 @@ TEST(Reader, TinyFractionsUnderflowToTheirTrueValue) {
     EXPECT_EQ(fields.m_dValue, std::ldexp(1.0, -1074));
 }
 
+// Subnormal values, bit for bit, in every base: a processor left in flush-to-zero or
+// denormals-are-zero mode (as a link with -ffast-math leaves it) reads each of them as zero, and
+// compares them as equal to zero too, so only the bits tell.
+TEST(Reader, SubnormalsReadBitForBit) {
+    const auto zeros = [](std::size_t n) { return std::string(n, '0'); };
+    const struct {
+        ReaderInfo reader;
+        std::string numeral;
+        std::uint64_t bits;
+    } cases[] = {
+        {kBin, "0." + zeros(1073) + "1", 0x1},                // 2^-1074, the smallest
+        {kBin, "0." + zeros(1022) + "1", 0x0008000000000000}, // 2^-1023
+        {kBin, "0." + zeros(1021) + "1", 0x0010000000000000}, // 2^-1022, the smallest normal
+        {kBin, "0." + zeros(1022) + std::string(52, '1'), 0x000FFFFFFFFFFFFF}, // the largest
+        {kOct, "0." + zeros(357) + "1", 0x1},                                  // 8^-358 = 2^-1074
+        {kOct, "0." + zeros(357) + "7", 0x7},
+        {kHex, "0." + zeros(267) + "1", 0x4}, // 16^-268 = 2^-1072
+        {kHex, "0." + zeros(267) + "8", 0x20},
+        {kHex, "0." + zeros(256) + "4", 0x0001000000000000}, // 16^-257 * 4 = 2^-1026
+        {kDec, "0." + zeros(322) + "1", 0x2},                // 1e-323
+        {kDec, "0." + zeros(322) + "5", 0xA},                // 5e-323
+        {kDec, "0." + zeros(307) + "1", 0x000730D67819E8D2}, // 1e-308
+    };
+    for (const auto& c : cases) {
+        C fields;
+        fields.m_strInput = c.numeral.c_str();
+        (fields.*c.reader.read)();
+        EXPECT_EQ(Bits(fields.m_dValue), c.bits) << c.reader.name << " " << c.numeral.size();
+    }
+}
+
 TEST(Reader, DigitValueTable) {
     EXPECT_EQ(C::DigitValue(u'.'), -1);
     for (char16_t c = 0; c < 0xFFFF; ++c) {

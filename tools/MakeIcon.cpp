@@ -6,8 +6,9 @@
 // is an index into the standard sixteen colours, "." is transparent.
 //
 // Usage: numerello-make-icon MAP32 MAP16 OUT.ico PNG_PREFIX
-// writes OUT.ico and PNG_PREFIX-16.png, -32.png (the two maps) and -48.png (the 16-pixel map
-// tripled, which keeps the pixel art crisp).
+// writes OUT.ico and PNG_PREFIX-16.png, -32.png (the two maps), -48.png (the 16-pixel map
+// tripled), -64.png and -128.png (the 32-pixel map doubled and quadrupled: whole factors keep the
+// pixel art crisp), and PNG_PREFIX.svg, the 32-pixel map as squares, which scales to any size.
 
 #include <algorithm>
 #include <array>
@@ -233,6 +234,34 @@ std::vector<std::uint8_t> Png(const PixelMap& map, int scale) {
     return out;
 }
 
+// The map as an SVG image: one rectangle for each run of equal pixels in a row, on a 32-unit grid
+// with crisp edges, so that every size shows the same squares as the PNG files.
+std::vector<std::uint8_t> Svg(const PixelMap& map) {
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      std::to_string(map.size) + "\" height=\"" + std::to_string(map.size) +
+                      "\" viewBox=\"0 0 " + std::to_string(map.size) + " " +
+                      std::to_string(map.size) + "\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < map.size; ++y) {
+        for (int x = 0; x < map.size;) {
+            const int index = map.At(x, y);
+            int end = x + 1;
+            while (end < map.size && map.At(end, y) == index)
+                ++end;
+            if (index != kTransparent) {
+                const Rgb c = kPalette[static_cast<std::size_t>(index)];
+                char fill[8];
+                std::snprintf(fill, sizeof fill, "#%02x%02x%02x", c.r, c.g, c.b);
+                out += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                       "\" width=\"" + std::to_string(end - x) + "\" height=\"1\" fill=\"" + fill +
+                       "\"/>\n";
+            }
+            x = end;
+        }
+    }
+    out += "</svg>\n";
+    return {out.begin(), out.end()};
+}
+
 bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -258,6 +287,8 @@ int main(int argc, char** argv) {
     const std::string prefix = argv[4];
     const bool written =
         Write(argv[3], IconFile({&*large, &*small})) && Write(prefix + "-16.png", Png(*small, 1)) &&
-        Write(prefix + "-32.png", Png(*large, 1)) && Write(prefix + "-48.png", Png(*small, 3));
+        Write(prefix + "-32.png", Png(*large, 1)) && Write(prefix + "-48.png", Png(*small, 3)) &&
+        Write(prefix + "-64.png", Png(*large, 2)) && Write(prefix + "-128.png", Png(*large, 4)) &&
+        Write(prefix + ".svg", Svg(*large));
     return written ? 0 : 1;
 }

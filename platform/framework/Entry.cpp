@@ -4,11 +4,20 @@
 
 #include "ModuleState.h"
 #include "WinApp.h"
+#include "platform/text/FloatEnvironment.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
+    // Before anything computes: the arithmetic every conversion is defined in.
+    if (!numbers::UseIeeeArithmetic()) {
+        std::fputs("numerello: this processor's floating-point arithmetic cannot be set to "
+                   "IEEE 754 round-to-nearest with subnormal numbers\n",
+                   stderr);
+        return 1;
+    }
     if (argc > 0 && argv[0] != nullptr) {
         const std::string path = argv[0];
         AfxGetModuleState().programName = path.substr(path.find_last_of('/') + 1);

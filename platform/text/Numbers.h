@@ -18,7 +18,14 @@
 // keeps intermediate results in wider registers (x87 on 32-bit x86: FLT_EVAL_METHOD 2) gives
 // other last bits without a word, so no such build is possible.
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error "FLT_EVAL_METHOD is not 0: doubles with excess precision (on x86, use -mfpmath=sse)"
+#error "FLT_EVAL_METHOD is not 0: excess precision (on 32-bit x86: -msse2 -mfpmath=sse)"
+#endif
+// Nor may the compiler reorder, reassociate or drop what IEEE 754 defines (the build's
+// -fno-fast-math comes after any flags of the builder's, so this holds unless a target's own
+// options undo it).
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__) ||           \
+    defined(__ASSOCIATIVE_MATH__) || defined(__RECIPROCAL_MATH__) || defined(__NO_SIGNED_ZEROS__)
+#error "fast-math is on: the engine's results would change (build with -fno-fast-math)"
 #endif
 
 namespace numbers_detail {

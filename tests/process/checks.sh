@@ -38,6 +38,17 @@ start_xvfb() {
     export DISPLAY=:$(cat "$work/display")
 }
 
+# need_file FILE PACKAGE: as need, for a data file that PACKAGE installs.
+need_file() {
+    [ -e "$1" ] && return 0
+    if [ "${NUMERELLO_REQUIRE_TOOLS:-0}" = 1 ]; then
+        echo "FAIL: missing $1 (package $2)"
+        exit 1
+    fi
+    echo "SKIP: missing $1 (package $2)"
+    exit 77
+}
+
 # need TOOL...: a process test whose tools are missing is skipped (status 77, which ctest counts
 # as skipped), so that a distribution can run the suite with what it has; with
 # NUMERELLO_REQUIRE_TOOLS=1 (the README's test command, which installs every tool) it fails.

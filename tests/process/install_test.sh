@@ -7,6 +7,7 @@ build=$1
 compiler=${2:-GNU}
 . "$(dirname "$0")/checks.sh"
 need cpack dpkg-deb dpkg-shlibdeps lintian hardening-check desktop-file-validate appstreamcli file readelf
+[ -x /usr/libexec/appstreamcli-compose ] || need appstreamcli-compose
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 id=it.numerello.Numerello
@@ -16,13 +17,28 @@ for file in bin/numerello bin/numerello-convert share/applications/$id.desktop \
             share/metainfo/$id.metainfo.xml; do
     check "[ -f '$work/prefix/$file' ]" "$file not installed"
 done
-for size in 16 32 48; do
+for size in 16 32 48 64 128; do
     png=$work/prefix/share/icons/hicolor/${size}x$size/apps/$id.png
     check "file '$png' | grep -q 'PNG image data, $size x $size, 8-bit/color RGBA'" "icon $size: $(file "$png")"
 done
+svg=$work/prefix/share/icons/hicolor/scalable/apps/$id.svg
+check "file '$svg' | grep -q 'SVG Scalable Vector Graphics image'" "scalable icon: $(file "$svg")"
+check "[ \"\$(grep -c '<rect ' '$svg')\" -gt 20 ]" "the scalable icon draws nothing"
 check "desktop-file-validate '$work/prefix/share/applications/$id.desktop'" "desktop-file-validate"
 check "grep -qx 'Categories=Utility;Calculator;' '$work/prefix/share/applications/$id.desktop'" "categories"
 check "appstreamcli validate --no-net '$work/prefix/share/metainfo/$id.metainfo.xml' >/dev/null" "appstreamcli validate"
+# What a software centre's catalogue makes of the installed tree: one component, with its icons,
+# and no issue of any level (a missing 64-pixel icon, for one, drops the component).
+compose_out=$(appstreamcli compose --no-net --print-report=full --prefix=/ --origin=numerello \
+                  --result-root="$work/catalogue" "$work/prefix" 2>&1)
+composed=$?
+check "[ \$composed = 0 ] && [ \"\$(zcat '$work/catalogue/share/swcatalog/xml/numerello.xml.gz' | grep -c '<component ')\" = 1 ]" \
+      "appstreamcli compose: $compose_out"
+check '! grep -qE "^ +[EWIP]: " <<<"$compose_out"' "appstreamcli compose reports issues: $compose_out"
+for size in 64 128; do
+    check "[ -s '$work/catalogue/share/swcatalog/icons/numerello/${size}x$size/$id.png' ]" \
+          "the catalogue has no $size-pixel icon"
+done
 check "[ \"\$('$work/prefix/bin/numerello-convert' hex dec FF.8)\" = 255.500000 ]" "installed numerello-convert"
 check "[ ! -e '$work/prefix/share/lintian' ] && [ ! -e '$work/prefix/share/doc/numerello/changelog.Debian.gz' ]" \
       "a plain install put Debian's packaging files down"
@@ -78,4 +94,13 @@ if [ -n "$deb" ]; then
               "groff warns on $page(1)"
     done
 fi
+# The uninstall target removes every installed file and the directories the install made, the
+# prefix itself included, which the install made here. (Run last: it removes what the checks
+# above looked at.) The package made in between must not redirect it to the package's paths.
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1
+uninstalled=$?
+check "[ \$uninstalled = 0 ]" "uninstall: $(tail -n 3 "$work/uninstall.log")"
+check "[ ! -e '$work/prefix' ]" "left behind by the uninstall: $(find "$work/prefix" 2>/dev/null | head -n 5)"
+check "grep -q '^-- Removed: $work/prefix/bin/numerello-convert\$' '$work/uninstall.log'" \
+      "the uninstall did not say what it removed: $(head -n 3 "$work/uninstall.log")"
 summary

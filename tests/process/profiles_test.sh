@@ -7,17 +7,23 @@
 set -u
 . "$(dirname "$0")/checks.sh"
 source_dir=$1
+if [ "${NUMERELLO_REQUIRE_TOOLS:-0}" != 1 ]; then
+    echo "SKIP: checks the package lists against a machine that the test command set up"
+    exit 77
+fi
 need apt-cache dpkg-query
 private_session
 lists=$source_dir/scripts/packages
 packages() { grep -v '^#' "$lists/$1.list" | grep .; }
-for list in run web test; do
+for list in run headless package web cross test; do
     check "[ -s '$lists/$list.list' ]" "no $list profile"
 done
-for package in $(packages run) $(packages web); do
+for package in $(packages run) $(packages headless) $(packages package) $(packages web); do
     check "dpkg-query -W -f='\${Status}' '$package' 2>/dev/null | grep -q 'install ok installed'" \
           "$package of a smaller profile is not installed by the test command's"
 done
+# The page's tests install their npm tools with npm, which Debian's nodejs lacks: deps.sh adds it.
+check "command -v npm >/dev/null" "no npm after the test profile's install"
 # The run profile's closure: its packages and everything they depend on, and the essential ones.
 closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
               --no-replaces --no-enhances $(packages run) 2>/dev/null |
