@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Removes what the last `cmake --install` of a build tree put down: every file of the record the
-# install wrote (BUILD/install_record.txt), then each directory on the way up from them that is
-# left empty. A directory that one of the system's packages owns (dpkg-query -S) stays, empty or
-# not: it was there before the install and belongs to the system.
+# Removes what the last `cmake --install` of a build tree put down: every file of the record that
+# the install wrote (BUILD/install_record.txt, by cmake/InstallRecord.cmake), then the
+# directories that install made, deepest first, where they are empty. A directory that existed
+# before the install (the system's own, such as /usr/local/bin) stays, and so does one that holds
+# files of someone else's.
 #   cmake -DRECORD=BUILD/install_record.txt -P cmake/Uninstall.cmake
-# (the build tree's `uninstall` target runs this). The record is the install's own, written at
-# its end; CPack's installs into its staging tree write none, so packaging after an install does
-# not redirect the uninstall to the package's paths (which CMake's install_manifest.txt would).
+# (the build tree's `uninstall` target runs this).
+cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED RECORD)
     message(FATAL_ERROR "usage: cmake -DRECORD=BUILD/install_record.txt -P Uninstall.cmake")
 endif()
@@ -14,61 +14,47 @@ if(NOT EXISTS "${RECORD}")
     message(FATAL_ERROR "nothing to uninstall: ${RECORD} does not exist (run cmake --install first)")
 endif()
 file(STRINGS "${RECORD}" lines)
-list(POP_FRONT lines destdir_line prefix_line)
-if(NOT destdir_line MATCHES "^destdir=" OR NOT prefix_line MATCHES "^prefix=/")
+list(GET lines 0 first)
+if(NOT first MATCHES "^destdir=")
     message(FATAL_ERROR "${RECORD} is not an install record")
 endif()
-string(REGEX REPLACE "^destdir=" "" destdir "${destdir_line}")
-string(REGEX REPLACE "^prefix=" "" prefix "${prefix_line}")
-set(top "${destdir}${prefix}")
-string(REGEX REPLACE "/+$" "" top "${top}")
-find_program(dpkg_query dpkg-query)
-
 set(directories "")
-foreach(file IN LISTS lines)
-    set(path "${destdir}${file}")
-    if(IS_SYMLINK "${path}" OR EXISTS "${path}")
-        file(REMOVE "${path}")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^file=(/.*)$")
+        set(path "${CMAKE_MATCH_1}")
         if(IS_SYMLINK "${path}" OR EXISTS "${path}")
-            message(FATAL_ERROR "cannot remove ${path}")
+            file(REMOVE "${path}")
+            if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+                message(FATAL_ERROR "cannot remove ${path}")
+            endif()
+            message(STATUS "Removed: ${path}")
         endif()
-        message(STATUS "Removed: ${path}")
+    elseif(line MATCHES "^made=(/.*)$")
+        list(APPEND directories "${CMAKE_MATCH_1}")
     endif()
-    cmake_path(GET path PARENT_PATH parent)
-    list(APPEND directories "${parent}")
 endforeach()
 
-# Up from each file's directory while it is empty, inside the prefix. A directory found not empty
-# is looked at again once a child of it has gone.
-list(REMOVE_DUPLICATES directories)
-set(queue ${directories})
-while(queue)
-    list(POP_FRONT queue directory)
-    string(REGEX REPLACE "/+$" "" directory "${directory}")
-    string(FIND "${directory}/" "${top}/" at)
-    if(NOT at EQUAL 0 OR NOT IS_DIRECTORY "${directory}" OR IS_SYMLINK "${directory}")
+# Deepest first: a child's path is longer than its parent's.
+set(by_depth "")
+foreach(directory IN LISTS directories)
+    string(LENGTH "${directory}" length)
+    math(EXPR key "100000 - ${length}")
+    list(APPEND by_depth "${key}|${directory}")
+endforeach()
+list(SORT by_depth COMPARE NATURAL)
+foreach(entry IN LISTS by_depth)
+    string(REGEX REPLACE "^[0-9]+\\|" "" directory "${entry}")
+    if(NOT IS_DIRECTORY "${directory}" OR IS_SYMLINK "${directory}")
         continue()
     endif()
     file(GLOB entries "${directory}/*" "${directory}/.*")
     if(entries)
+        message(STATUS "Kept, not empty: ${directory}/")
         continue()
-    endif()
-    if(dpkg_query)
-        string(LENGTH "${destdir}" destdir_length)
-        string(SUBSTRING "${directory}" ${destdir_length} -1 system_path)
-        execute_process(COMMAND "${dpkg_query}" -S "${system_path}" RESULT_VARIABLE unowned
-                        OUTPUT_QUIET ERROR_QUIET)
-        if(NOT unowned)
-            continue()
-        endif()
     endif()
     file(REMOVE_RECURSE "${directory}") # empty, as just seen
     if(IS_DIRECTORY "${directory}")
         message(FATAL_ERROR "cannot remove the empty directory ${directory}")
     endif()
     message(STATUS "Removed: ${directory}/")
-    if(NOT directory STREQUAL top)
-        cmake_path(GET directory PARENT_PATH parent)
-        list(APPEND queue "${parent}")
-    endif()
-endwhile()
+endforeach()

@@ -12,6 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 id=it.numerello.Numerello
 
+# Directories that exist before the install, as /usr/local/bin and /usr/local/share/man do on
+# Debian: the uninstall at the end must leave them.
+mkdir -p "$work/prefix/bin" "$work/prefix/share/man"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for file in bin/numerello bin/numerello-convert share/applications/$id.desktop \
             share/metainfo/$id.metainfo.xml; do
@@ -94,13 +97,14 @@ if [ -n "$deb" ]; then
               "groff warns on $page(1)"
     done
 fi
-# The uninstall target removes every installed file and the directories the install made, the
-# prefix itself included, which the install made here. (Run last: it removes what the checks
-# above looked at.) The package made in between must not redirect it to the package's paths.
+# The uninstall target removes every installed file and the directories the install made, and
+# leaves those that were there before. (Run last: it removes what the checks above looked at.)
+# The package made in between must not redirect it to the package's paths.
 cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1
 uninstalled=$?
 check "[ \$uninstalled = 0 ]" "uninstall: $(tail -n 3 "$work/uninstall.log")"
-check "[ ! -e '$work/prefix' ]" "left behind by the uninstall: $(find "$work/prefix" 2>/dev/null | head -n 5)"
+left=$(cd "$work/prefix" && find . | sort | tr '\n' ' ')
+check '[ "$left" = ". ./bin ./share ./share/man " ]' "after the uninstall (only the directories made before the install should be left): $left"
 check "grep -q '^-- Removed: $work/prefix/bin/numerello-convert\$' '$work/uninstall.log'" \
       "the uninstall did not say what it removed: $(head -n 3 "$work/uninstall.log")"
 summary
