@@ -25,17 +25,6 @@ constexpr CodeRange kInvisible[] = {
 #include "InvisibleCharacters.inc"
 };
 
-// C0, DEL, C1, and the characters of the table: none of them may stand raw in a message or a
-// JSON string.
-bool IsControlOrInvisible(std::uint32_t code) {
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0))
-        return true;
-    const auto* range =
-        std::upper_bound(std::begin(kInvisible), std::end(kInvisible), code,
-                         [](std::uint32_t c, const CodeRange& r) { return c < r.first; });
-    return range != std::begin(kInvisible) && code <= std::prev(range)->last;
-}
-
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -415,6 +404,15 @@ std::string JsonString(std::string_view text) {
         i += sequence.length;
     }
     return out + "\"";
+}
+
+bool IsControlOrInvisible(std::uint32_t code) {
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+        return true;
+    const auto* range =
+        std::upper_bound(std::begin(kInvisible), std::end(kInvisible), code,
+                         [](std::uint32_t c, const CodeRange& r) { return c < r.first; });
+    return range != std::begin(kInvisible) && code <= std::prev(range)->last;
 }
 
 } // namespace cli

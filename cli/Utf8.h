@@ -51,12 +51,18 @@ bool NarrowAscii(std::u16string_view units, char* out);
 bool NarrowAsciiOneByOne(std::u16string_view units, std::size_t from, char* out);
 std::string EncodeUtf8(const Text& text);
 
+// Whether a code point may not stand raw in a message or a JSON string: C0, DEL, C1, and the
+// table generated from Unicode's data (invisible formatting characters, bidirectional controls
+// and marks, line and paragraph separators, default-ignorable code points).
+bool IsControlOrInvisible(std::uint32_t code);
+
 // The bytes as they may stand in a one-line message on a terminal: printable ASCII and
 // well-formed UTF-8 of printable characters as they are; "\t", "\r", "\n" and "\\" for those
 // characters; every other control character (C0, DEL, C1), every invisible formatting character,
-// bidirectional control and mark, and the line and paragraph separators (a table generated from
-// Unicode's data), and every byte of an ill-formed sequence as "\xHH". A crafted input cannot
-// move the cursor, change colours, break the line, reorder the text or hide a character.
+// bidirectional control and mark, the line and paragraph separators and every default-ignorable
+// code point (a table generated from Unicode's data), and every byte of an ill-formed sequence as
+// "\xHH". A crafted input cannot move the cursor, change colours, break the line, reorder the text
+// or hide a character.
 std::string Printable(std::string_view bytes);
 
 // A JSON string (RFC 8259) of UTF-8 text that a terminal and every JavaScript reader take safely:

@@ -2,8 +2,8 @@
 // libFuzzer target: numerello-convert's own parsing on memory streams. The first byte picks the
 // form: a batch (the rest is standard input) or a command line (the rest, split at zero bytes,
 // is the argument list). Each input line gives exactly one output line; a message is one line
-// with no control character in it; the status is one of the documented ones and agrees with
-// the output; and UTF-8 decoding is stable under a round trip.
+// with no control or invisible character in it, nor is a JSON line; the status is one of the
+// documented ones and agrees with the output; and UTF-8 decoding is stable under a round trip.
 
 #include "cli/CommandLine.h"
 #include "cli/MemoryStreams.h"
@@ -21,15 +21,27 @@ using namespace cli;
 
 namespace {
 
-// Messages are whole lines of printable text: no byte below 0x20 but the newline, no DEL.
+// No code point that Printable and JsonString must escape stands raw in the text: C0 (but the
+// newline), DEL, C1 and every character of the generated table (invisible formatting,
+// bidirectional controls, separators, default-ignorable code points), decoded from the UTF-8.
+void CheckNoRawInvisible(const std::string& text) {
+    const Text decoded = DecodeUtf8(text);
+    const std::u16string_view units = decoded.View();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        std::uint32_t code = units[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000)
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (code != '\n' && IsControlOrInvisible(code))
+            std::abort();
+    }
+}
+
+// Messages are whole lines of printable text.
 void CheckMessages(const std::string& err) {
     if (!err.empty() && err.back() != '\n')
         std::abort();
-    for (char c : err) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && byte != '\n') || byte == 0x7F)
-            std::abort();
-    }
+    CheckNoRawInvisible(err);
 }
 
 std::size_t LineCount(std::string_view bytes) {
@@ -66,6 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   err.Bytes().find("carriage return") != std::string::npos))
                 std::abort();
         CheckMessages(err.Bytes());
+        // The same lines as JSON: every string escaped the same way.
+        if (data[0] % 4 == 0) {
+            MemorySource again(rest, 1 + data[0] % 61);
+            MemorySink json;
+            MemorySink jsonErr;
+            static_cast<void>(cli::RunBatch({again, json, jsonErr}, cli::Form::kJson));
+            CheckNoRawInvisible(json.Bytes());
+        }
         return 0;
     }
     std::vector<std::string_view> args;

@@ -296,6 +296,14 @@ TEST(Printable, EscapesWhatCouldDriveATerminal) {
         {"\xE2\x80\x8B\xE2\x80\x8D", "\\xe2\\x80\\x8b\\xe2\\x80\\x8d"}, // ZWSP, ZWJ
         {"\xE2\x81\xA0", "\\xe2\\x81\\xa0"},                            // word joiner
         {"\xF3\xA0\x80\x81", "\\xf3\\xa0\\x80\\x81"},                   // U+E0001 language tag
+        // Default-ignorable code points, which a terminal shows as nothing: a variation selector
+        // after "dec" reads as "dec", the combining grapheme joiner, a Hangul filler, a
+        // Mongolian free variation selector, a variation selector of the supplement.
+        {"dec\xEF\xB8\x8F", "dec\\xef\\xb8\\x8f"},    // U+FE0F
+        {"\xCD\x8F", "\\xcd\\x8f"},                   // U+034F
+        {"\xE3\x85\xA4", "\\xe3\\x85\\xa4"},          // U+3164
+        {"\xE1\xA0\x8B", "\\xe1\\xa0\\x8b"},          // U+180B
+        {"\xF3\xA0\x84\x80", "\\xf3\\xa0\\x84\\x80"}, // U+E0100
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -316,7 +324,8 @@ TEST(JsonString, EscapesWhatATerminalOrAnOlderReaderWouldObey) {
         {"\xE2\x80\xAE\xE2\x81\xA6", "\"\\u202e\\u2066\""}, // RLO, LRI
         {"\xE2\x80\xA8\xE2\x80\xA9", "\"\\u2028\\u2029\""}, // line and paragraph separators
         {"\xEF\xBB\xBF", "\"\\ufeff\""},
-        {"\xF3\xA0\x80\x81", "\"\\udb40\\udc01\""}, // U+E0001, as a surrogate pair
+        {"\xF3\xA0\x80\x81", "\"\\udb40\\udc01\""},         // U+E0001, as a surrogate pair
+        {"\xEF\xB8\x8F\xEF\xBE\xA0", "\"\\ufe0f\\uffa0\""}, // default-ignorable
         {"\xFF", "\"\\ufffd\""},
     };
     for (const auto& c : cases)

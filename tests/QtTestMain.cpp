@@ -2,6 +2,7 @@
 // The Qt tests (the backend alone, and the dialog) run on Qt's offscreen platform with a real
 // QApplication, started as the framework's entry would start it.
 
+#include "SkipRecorder.h"
 #include "platform/framework/Backend.h"
 #include "platform/text/FloatEnvironment.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     testing::InitGoogleTest(&argc, argv);
+    SkipRecorder::Install();
     QApplication app(argc, argv);
     // The identity the application gives, as the framework's entry would pass it on.
     backend::ToolkitIdentity identity;

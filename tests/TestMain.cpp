@@ -2,6 +2,7 @@
 // The GoogleTest programs' entry: the floating-point environment the programs' own entries set,
 // then the tests. (A build with -ffast-math in its flags starts with flush-to-zero on.)
 
+#include "SkipRecorder.h"
 #include "platform/text/FloatEnvironment.h"
 
 #include <cstdio>
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     testing::InitGoogleTest(&argc, argv);
+    SkipRecorder::Install();
     return RUN_ALL_TESTS();
 }

@@ -36,5 +36,18 @@ def need(*tools, modules=()):
     if os.environ.get("NUMERELLO_REQUIRE_TOOLS") == "1":
         print("FAIL: missing", " ".join(missing))
         sys.exit(1)
-    print("SKIP: missing", " ".join(missing))
+    skip("missing " + " ".join(missing))
+
+
+def skip(reason):
+    """Ends the test as skipped (status 77), saying why, and leaves the reason where ctest's
+    closing list of skips finds it (NUMERELLO_SKIP_DIR, named by NUMERELLO_TEST_NAME)."""
+    import os
+    import sys
+    print("SKIP:", reason)
+    directory, name = os.environ.get("NUMERELLO_SKIP_DIR"), os.environ.get("NUMERELLO_TEST_NAME")
+    if directory and name:
+        os.makedirs(directory, exist_ok=True)
+        with open(os.path.join(directory, name), "w") as f:
+            f.write(reason + "\n")
     sys.exit(77)

@@ -38,6 +38,17 @@ start_xvfb() {
     export DISPLAY=:$(cat "$work/display")
 }
 
+# skip REASON: ends the test as skipped (status 77, which ctest counts as skipped), saying why,
+# and leaves the reason where ctest's closing list of skips finds it (NUMERELLO_SKIP_DIR, named
+# by NUMERELLO_TEST_NAME, both set by the build's test definitions).
+skip() {
+    echo "SKIP: $*"
+    if [ -n "${NUMERELLO_SKIP_DIR:-}" ] && [ -n "${NUMERELLO_TEST_NAME:-}" ]; then
+        mkdir -p "$NUMERELLO_SKIP_DIR" && echo "$*" >"$NUMERELLO_SKIP_DIR/$NUMERELLO_TEST_NAME"
+    fi
+    exit 77
+}
+
 # need_file FILE PACKAGE: as need, for a data file that PACKAGE installs.
 need_file() {
     [ -e "$1" ] && return 0
@@ -45,8 +56,7 @@ need_file() {
         echo "FAIL: missing $1 (package $2)"
         exit 1
     fi
-    echo "SKIP: missing $1 (package $2)"
-    exit 77
+    skip "missing $1 (package $2)"
 }
 
 # need TOOL...: a process test whose tools are missing is skipped (status 77, which ctest counts
@@ -60,6 +70,5 @@ need() {
         echo "FAIL: missing ${missing[*]}"
         exit 1
     fi
-    echo "SKIP: missing ${missing[*]}"
-    exit 77
+    skip "missing ${missing[*]}"
 }

@@ -8,8 +8,7 @@ set -u
 . "$(dirname "$0")/checks.sh"
 source_dir=$1
 if [ "${NUMERELLO_REQUIRE_TOOLS:-0}" != 1 ]; then
-    echo "SKIP: checks the package lists against a machine that the test command set up"
-    exit 77
+    skip "checks the package lists against a machine that the test command set up"
 fi
 need apt-cache dpkg-query
 private_session
