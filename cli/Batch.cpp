@@ -4,6 +4,7 @@
 #include "BaseNames.h"
 #include "CommandLine.h"
 #include "Explain.h"
+#include "OutOfMemory.h"
 #include "Utf8.h"
 #include "convert/Conversion.h"
 
@@ -67,16 +68,35 @@ bool Parse(std::string_view line, Request& request, std::string& problem) {
     return true;
 }
 
-int WriteFailed(const Streams& streams, const OutputBuffer& output) {
-    Report(streams.err, IoFailure("write the output", output.Error()));
-    return kExitIo;
+// The batch's two streams: answers, and messages buffered the same way (a message a malformed
+// line would otherwise cost a write of its own), flushed after the answers each time they are.
+struct BatchOutput {
+    OutputBuffer& output;
+    OutputBuffer& errors;
+
+    void Tell(const std::string& message) {
+        errors.Append(message);
+        errors.Put('\n');
+        static_cast<void>(errors.FlushIfFull()); // a failure to tell is not the batch's failure
+    }
+    // A failure that ends the batch: the messages before it, then its own line.
+    int Fail(const Streams& streams, const std::string& message) {
+        static_cast<void>(errors.Flush());
+        Report(streams.err, message);
+        return kExitIo;
+    }
+};
+
+int WriteFailed(const Streams& streams, BatchOutput& streamsOut) {
+    return streamsOut.Fail(streams, IoFailure("write the output", streamsOut.output.Error()));
 }
 
 // A malformed line: told on the error stream, and in the explained forms in the output too.
-void TellMalformed(const Streams& streams, Form form, std::uint64_t lineNumber,
-                   const std::string& problem, OutputBuffer& output) {
+void TellMalformed(BatchOutput& streamsOut, Form form, std::uint64_t lineNumber,
+                   const std::string& problem) {
     const std::string number = std::to_string(lineNumber);
-    Report(streams.err, "line " + number + ": " + problem);
+    OutputBuffer& output = streamsOut.output;
+    streamsOut.Tell("line " + number + ": " + problem);
     if (form == Form::kExplain)
         output.Append("malformed: line " + number + ": " + problem);
     else if (form == Form::kJson)
@@ -103,7 +123,8 @@ void Answer(CConversion& conversion, const Request& request, Form form, OutputBu
 }
 
 // The batch's lines, one output line each, into output.
-int RunLines(const Streams& streams, Form form, OutputBuffer& output) {
+int RunLines(const Streams& streams, Form form, BatchOutput& streamsOut) {
+    OutputBuffer& output = streamsOut.output;
     LineReader reader(streams.in, &output);
     CConversion conversion;
     std::uint64_t lineNumber = 0;
@@ -118,14 +139,11 @@ int RunLines(const Streams& streams, Form form, OutputBuffer& output) {
         if (status == LineReader::Status::kReadError) {
             // What was converted before the failure still reaches the output.
             if (!output.Flush())
-                return WriteFailed(streams, output);
-            Report(streams.err, IoFailure("read the input", reader.Error()));
-            return kExitIo;
+                return WriteFailed(streams, streamsOut);
+            return streamsOut.Fail(streams, IoFailure("read the input", reader.Error()));
         }
-        if (status == LineReader::Status::kWriteError) {
-            Report(streams.err, IoFailure("write the output", reader.Error()));
-            return kExitIo;
-        }
+        if (status == LineReader::Status::kWriteError)
+            return streamsOut.Fail(streams, IoFailure("write the output", reader.Error()));
         ++lineNumber;
         Request request{{}, {}, {}, CConversion::kNoBase, CConversion::kNoBase};
         bool isRequest = false;
@@ -141,22 +159,24 @@ int RunLines(const Streams& streams, Form form, OutputBuffer& output) {
         if (form == Form::kExplain && lineNumber > 1)
             output.Put('\n');
         if (!isRequest) {
-            TellMalformed(streams, form, lineNumber, problem, output);
+            TellMalformed(streamsOut, form, lineNumber, problem);
             malformed = true;
         } else {
             if (!warnedCarriageReturn && request.numeral.ends_with('\r')) {
                 warnedCarriageReturn = true;
-                Report(streams.err, "line " + std::to_string(lineNumber) +
-                                        " ends with a carriage return: the numeral includes it");
+                streamsOut.Tell("line " + std::to_string(lineNumber) +
+                                " ends with a carriage return: the numeral includes it");
             }
             Answer(conversion, request, form, output);
         }
         output.Put('\n');
+        output.Commit(); // a whole answer, with the blank line before an explanation's block
         if (!output.FlushIfFull())
-            return WriteFailed(streams, output);
+            return WriteFailed(streams, streamsOut);
     }
     if (!output.Flush())
-        return WriteFailed(streams, output);
+        return WriteFailed(streams, streamsOut);
+    static_cast<void>(streamsOut.errors.Flush());
     return malformed ? kExitUsage : kExitNumeral;
 }
 
@@ -164,13 +184,18 @@ int RunLines(const Streams& streams, Form form, OutputBuffer& output) {
 
 int RunBatch(const Streams& streams, Form form) {
     OutputBuffer output(streams.out);
+    OutputBuffer errors(streams.err);
+    output.FlushAlongWith(&errors);
+    BatchOutput streamsOut{output, errors};
+    const OutOfMemoryScope scope(output, errors);
     try {
-        return RunLines(streams, form, output);
+        return RunLines(streams, form, streamsOut);
     } catch (const std::bad_alloc&) {
-        // What the lines before this one gave still reaches the output (the output of a line
-        // is whole or not there); the caller says why the batch stopped.
-        output.TruncateToLastLine();
+        // What the lines before this one gave still reaches the output (the answer to a line is
+        // whole or not there); the caller says why the batch stopped.
+        output.TruncateToCommitted();
         static_cast<void>(output.Flush());
+        static_cast<void>(errors.Flush());
         throw;
     }
 }

@@ -70,7 +70,7 @@ int WriteFailure(ByteSink& err) {
 
 // Writes a whole text and reports a failure; answers status, or kExitIo.
 int WriteOut(const Streams& streams, std::string_view text, int status) {
-    if (!streams.out.WriteAll(text))
+    if (!WriteLines(streams.out, text))
         return WriteFailure(streams.err);
     return status;
 }
@@ -167,7 +167,7 @@ Arguments Sort(std::span<const std::string_view> args) {
 void Report(ByteSink& err, std::string_view line) {
     std::string text(line);
     text.push_back('\n');
-    static_cast<void>(err.WriteAll(text));
+    static_cast<void>(WriteLines(err, text));
 }
 
 int RunCommandLine(std::span<const std::string_view> args, const Streams& streams) {

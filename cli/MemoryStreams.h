@@ -4,7 +4,8 @@
 // Streams over memory, for the tests, the fuzz target and the benchmark: a source that hands out
 // its bytes in chunks of a given size, can fail after a given count and can act as a source that
 // waits for each chunk, and a sink that keeps
-// what it is given and can fail once it holds a given count.
+// what it is given and can fail once it holds a given count, keeping the part of the failed write
+// that fitted, as a file on a full disk does.
 
 #include "Streams.h"
 
@@ -57,18 +58,31 @@ public:
 
     bool WriteAll(std::string_view bytes) override {
         ++m_writes;
+        m_written = 0;
         if (m_discard) {
             m_size += bytes.size();
             return true;
         }
         if (bytes.size() > m_capacity - m_bytes.size()) {
-            m_bytes.append(bytes.substr(0, m_capacity - m_bytes.size()));
+            m_written = m_capacity - m_bytes.size();
+            m_bytes.append(bytes.substr(0, m_written));
             errno = m_error;
             return false;
         }
         m_bytes.append(bytes);
         return true;
     }
+    std::size_t Written() const override { return m_written; }
+    // As a regular file: the bytes are cut back (with MarkCuts, as a pipe: the mark is added).
+    void TakeBack(std::size_t tail) override {
+        ++m_takeBacks;
+        if (m_markCuts)
+            m_bytes.append(kCutMark);
+        else
+            m_bytes.resize(m_bytes.size() - std::min(tail, m_bytes.size()));
+    }
+    void MarkCuts() { m_markCuts = true; }
+    std::size_t TakeBacks() const { return m_takeBacks; }
 
     // Counts bytes without keeping them, for long runs.
     void Discard() { m_discard = true; }
@@ -82,7 +96,10 @@ private:
     std::string m_bytes;
     std::size_t m_writes = 0;
     std::size_t m_size = 0;
+    std::size_t m_written = 0;
+    std::size_t m_takeBacks = 0;
     bool m_discard = false;
+    bool m_markCuts = false;
 };
 
 } // namespace cli

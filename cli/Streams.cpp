@@ -4,15 +4,41 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cli {
 
+namespace {
+
+// Waits until fd is ready for events (a non-blocking descriptor answered EAGAIN); false with
+// errno set when poll itself fails. A descriptor that is closed or in error is "ready": the next
+// read or write reports it.
+bool WaitFor(int fd, short events) {
+    pollfd request{fd, events, 0};
+    for (;;) {
+        if (::poll(&request, 1, -1) >= 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+bool WouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+} // namespace
+
 long FdSource::Read(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t count = ::read(m_fd, buffer, size);
-        if (count >= 0 || errno != EINTR)
+        if (count >= 0)
             return static_cast<long>(count);
+        if (errno == EINTR)
+            continue;
+        if (!WouldBlock(errno) || !WaitFor(m_fd, POLLIN))
+            return -1;
     }
 }
 
@@ -28,10 +54,13 @@ bool FdSource::WouldWait() {
 }
 
 bool FdSink::WriteAll(std::string_view bytes) {
+    m_written = 0;
     while (!bytes.empty()) {
         const ssize_t count = ::write(m_fd, bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR)
+                continue;
+            if (WouldBlock(errno) && WaitFor(m_fd, POLLOUT))
                 continue;
             return false;
         }
@@ -40,8 +69,51 @@ bool FdSink::WriteAll(std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(count));
+        m_written += static_cast<std::size_t>(count);
     }
     return true;
+}
+
+void FdSink::TakeBack(std::size_t tail) {
+    const int error = errno;
+    struct stat status {};
+    const off_t end = ::lseek(m_fd, 0, SEEK_CUR);
+    if (::fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode) && end >= 0 &&
+        static_cast<std::size_t>(end) >= tail) {
+        // Cut the file back to its last whole line, and go on writing (if at all) from there.
+        const off_t whole = end - static_cast<off_t>(tail);
+        if (::ftruncate(m_fd, whole) == 0) {
+            static_cast<void>(::lseek(m_fd, whole, SEEK_SET));
+            errno = error;
+            return;
+        }
+    }
+    // A pipe or a terminal cannot take bytes back: the line is marked as cut instead.
+    std::string_view mark = kCutMark;
+    while (!mark.empty()) {
+        const ssize_t count = ::write(m_fd, mark.data(), mark.size());
+        if (count > 0)
+            mark.remove_prefix(static_cast<std::size_t>(count));
+        else if (!(count < 0 && (errno == EINTR || (WouldBlock(errno) && WaitFor(m_fd, POLLOUT)))))
+            break;
+    }
+    errno = error;
+}
+
+bool WriteLines(ByteSink& sink, std::string_view bytes) {
+    if (sink.WriteAll(bytes))
+        return true;
+    const int error = errno != 0 ? errno : EIO;
+    const std::size_t written = std::min(sink.Written(), bytes.size());
+    if (written > 0) {
+        const std::size_t lastNewline = bytes.substr(0, written).rfind('\n');
+        const std::size_t tail =
+            lastNewline == std::string_view::npos ? written : written - lastNewline - 1;
+        if (tail > 0)
+            sink.TakeBack(tail);
+    }
+    errno = error;
+    return false;
 }
 
 OutputBuffer::OutputBuffer(ByteSink& sink, std::size_t block) : m_sink(sink), m_block(block) {
@@ -59,11 +131,14 @@ void OutputBuffer::Grow(std::size_t capacity) {
 bool OutputBuffer::Flush() {
     if (m_error != 0)
         return false;
-    if (m_size != 0 && !m_sink.WriteAll(std::string_view(m_data.get(), m_size))) {
+    if (m_size != 0 && !WriteLines(m_sink, std::string_view(m_data.get(), m_size))) {
         m_error = errno != 0 ? errno : EIO;
         return false;
     }
     m_size = 0;
+    m_committed = 0;
+    if (m_follower != nullptr)
+        static_cast<void>(m_follower->Flush());
     return true;
 }
 

@@ -27,11 +27,25 @@ public:
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
-    // Writes all the bytes; false with errno set when that fails.
+    // Writes all the bytes; false with errno set when that fails. Written() then tells how many
+    // of them reached the sink before the failure.
     virtual bool WriteAll(std::string_view bytes) = 0;
+    virtual std::size_t Written() const { return 0; }
+    // After a failed WriteAll that left the first `tail` bytes of a line in the sink: takes them
+    // back where the sink can, or else ends the line with kCutMark, which no result line holds,
+    // so that nothing a reader can take for a result is left half written. Best effort: errno is
+    // kept, and a sink that fails again stays as it is.
+    virtual void TakeBack(std::size_t tail) { static_cast<void>(tail); }
+
+    static constexpr std::string_view kCutMark = " [cut: the write failed]\n";
 };
 
-// A file descriptor; interrupted calls are retried.
+// Writes bytes that end in a whole line: false with errno set when that fails, after the sink has
+// taken back the part of a line that did reach it.
+bool WriteLines(ByteSink& sink, std::string_view bytes);
+
+// A file descriptor; interrupted calls are retried, and one that is non-blocking (O_NONBLOCK,
+// which a parent process may have set on a pipe it shares) is waited for with poll.
 class FdSource final : public ByteSource {
 public:
     explicit FdSource(int fd) : m_fd(fd) {}
@@ -42,17 +56,24 @@ private:
     int m_fd;
 };
 
+// A regular file takes back the part of a line by being cut back to its length before it; any
+// other file (a pipe, a terminal) gets kCutMark.
 class FdSink final : public ByteSink {
 public:
     explicit FdSink(int fd) : m_fd(fd) {}
     bool WriteAll(std::string_view bytes) override;
+    std::size_t Written() const override { return m_written; }
+    void TakeBack(std::size_t tail) override;
 
 private:
     int m_fd;
+    std::size_t m_written = 0;
 };
 
 // Output gathered into blocks of at least `block` bytes before it reaches the sink. After the
-// first failure nothing more is written and Error() holds its errno.
+// first failure nothing more is written and Error() holds its errno; what reached the sink ends
+// in a whole line (WriteLines). A follower (the error stream's buffer) is flushed after this one
+// each time this one is.
 class OutputBuffer {
 public:
     static constexpr std::size_t kBlock = 64 * 1024;
@@ -80,6 +101,11 @@ public:
         while (m_size > 0 && m_data[m_size - 1] != '\n')
             --m_size;
     }
+    // The end of the last whole answer (a batch's record: a line, or an explanation's block and
+    // the blank line before it), to which an interrupted batch gives its output back.
+    void Commit() { m_committed = m_size; }
+    void TruncateToCommitted() { m_size = std::min(m_committed, m_size); }
+    void FlushAlongWith(OutputBuffer* follower) { m_follower = follower; }
     // Writes the pending bytes once they fill a block.
     bool FlushIfFull() { return m_size < m_block || Flush(); }
     bool Flush();
@@ -93,6 +119,8 @@ private:
     std::unique_ptr<char[]> m_data;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
+    std::size_t m_committed = 0;
+    OutputBuffer* m_follower = nullptr;
     int m_error = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,73 @@ TEST(Batch, StopsReadingAtTheFirstWriteError) {
     EXPECT_EQ(cli::RunBatch({in, out, err}), cli::kExitIo);
     EXPECT_EQ(err.Bytes(), "numerello-convert: cannot write the output: Broken pipe\n");
     EXPECT_LT(in.Offset(), input.size() / 10);
+}
+
+// A write that reaches the sink only in part (a full disk takes what fits): what is left is whole
+// lines, never the start of one that a reader would take for a result. A sink that can take bytes
+// back (a regular file) is cut back; one that cannot (a pipe) gets the cut mark after them.
+TEST(Batch, APartialWriteLeavesWholeLinesOrAMarkedCut) {
+    std::string input;
+    for (int i = 0; i < 30000; ++i)
+        input += "dec\tdec\t" + std::to_string(i) + ".5\n";
+    std::string full;
+    {
+        MemorySource in(input);
+        MemorySink out;
+        MemorySink err;
+        ASSERT_EQ(cli::RunBatch({in, out, err}), cli::kExitNumeral);
+        full = out.Bytes();
+    }
+    for (const std::size_t capacity :
+         {std::size_t{1}, std::size_t{5}, OutputBuffer::kBlock + 7, full.size() - 3}) {
+        for (const bool pipe : {false, true}) {
+            SCOPED_TRACE(std::to_string(capacity) + (pipe ? " pipe" : " file"));
+            MemorySource in(input);
+            MemorySink out(capacity);
+            if (pipe)
+                out.MarkCuts();
+            MemorySink err;
+            EXPECT_EQ(cli::RunBatch({in, out, err}), cli::kExitIo);
+            EXPECT_EQ(err.Bytes(),
+                      "numerello-convert: cannot write the output: No space left on device\n");
+            EXPECT_EQ(out.TakeBacks(), 1U);
+            std::string kept = out.Bytes();
+            if (pipe) {
+                ASSERT_TRUE(kept.ends_with(ByteSink::kCutMark)) << kept.substr(kept.size() - 40);
+                kept.resize(kept.size() - ByteSink::kCutMark.size());
+                EXPECT_NE(kept.substr(kept.rfind('\n') + 1), "") << "the cut part is marked";
+                kept.resize(kept.rfind('\n') + 1);
+            }
+            EXPECT_TRUE(kept.empty() || kept.back() == '\n') << kept.substr(kept.size() - 20);
+            EXPECT_EQ(full.substr(0, kept.size()), kept);
+        }
+    }
+}
+
+// Messages of malformed lines are buffered like the answers: 100,000 of them in a few writes,
+// each one after the answers it follows has been written.
+TEST(Batch, MessagesAreBufferedAndFlushedAfterTheAnswers) {
+    std::string input;
+    for (int i = 0; i < 100000; ++i)
+        input += "\n";
+    MemorySource in(input);
+    MemorySink out;
+    MemorySink err;
+    EXPECT_EQ(cli::RunBatch({in, out, err}), cli::kExitUsage);
+    EXPECT_EQ(out.Bytes(), std::string(100000, '\n'));
+    EXPECT_EQ(std::count(err.Bytes().begin(), err.Bytes().end(), '\n'), 100000);
+    EXPECT_TRUE(err.Bytes().starts_with("line 1: expected FROM<TAB>TO<TAB>NUMERAL\nline 2: "));
+    EXPECT_LE(err.Writes(), err.Bytes().size() / OutputBuffer::kBlock + 3);
+
+    // Line by line, as a program that waits for each answer drives it: each message has been
+    // written by the time the next line is read.
+    MemorySource interactive("x\ndec\tbin\t1\ny\n", 4);
+    interactive.WaitEachRead();
+    MemorySink answers;
+    MemorySink messages;
+    EXPECT_EQ(cli::RunBatch({interactive, answers, messages}), cli::kExitUsage);
+    EXPECT_EQ(answers.Bytes(), "\n1.0\n\n");
+    EXPECT_EQ(messages.Writes(), 2U);
 }
 
 TEST(Batch, WritesInLargeBlocksAndFlushesBeforeWaitingForInput) {

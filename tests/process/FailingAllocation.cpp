@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
-// A preload library for the out-of-memory tests: operator new fails (throws std::bad_alloc) from
-// the N-th call on, N from NUMERELLO_FAIL_FROM; at exit it writes the number of calls to the file
-// NUMERELLO_COUNT_TO names, when set.
+// A preload library for the out-of-memory tests: malloc, calloc and realloc fail (answer null)
+// from the N-th allocation on, counting those calls and operator new together, N from
+// NUMERELLO_FAIL_FROM, from the first allocation of the process on (the C++ runtime's own before
+// main included); operator new fails too (throws std::bad_alloc, unless the program brings an
+// operator new of its own, which then sees malloc fail). At exit it writes the number of
+// allocations to the file NUMERELLO_COUNT_TO names, when set.
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+
+// glibc's own allocator, under the names it exports for this.
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+extern "C" void* __libc_realloc(void* p, std::size_t size);
 
 namespace {
 
@@ -19,11 +27,13 @@ unsigned long FailFrom() {
     return from;
 }
 
-void* Allocate(std::size_t size) {
+bool Fails() {
     ++g_calls;
-    if (FailFrom() != 0 && g_calls >= FailFrom())
-        return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
+    return FailFrom() != 0 && g_calls >= FailFrom();
+}
+
+void* Allocate(std::size_t size) {
+    return Fails() ? nullptr : __libc_malloc(size == 0 ? 1 : size);
 }
 
 struct CountAtExit {
@@ -38,6 +48,16 @@ struct CountAtExit {
 } g_countAtExit;
 
 } // namespace
+
+extern "C" void* malloc(std::size_t size) {
+    return Fails() ? nullptr : __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+    return Fails() ? nullptr : __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* p, std::size_t size) {
+    return Fails() ? nullptr : __libc_realloc(p, size);
+}
 
 void* operator new(std::size_t size) {
     if (void* p = Allocate(size))
