@@ -5,8 +5,8 @@
 #include "CommandLine.h"
 #include "Explain.h"
 #include "OutOfMemory.h"
-#include "Utf8.h"
 #include "convert/Conversion.h"
+#include "platform/text/Utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +14,8 @@
 #include <string>
 
 namespace cli {
+
+using namespace text; // the UTF-8 codec and the escaping of messages and JSON
 
 namespace {
 

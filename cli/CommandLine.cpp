@@ -5,8 +5,8 @@
 
 #include "BaseNames.h"
 #include "Explain.h"
-#include "Utf8.h"
 #include "convert/Conversion.h"
+#include "platform/text/Utf8.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace cli {
+
+using namespace text; // the UTF-8 codec and the escaping of messages and JSON
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "Explain.h"
 
 #include "Exactness.h"
-#include "Utf8.h"
 #include "platform/text/BitCast.h"
+#include "platform/text/Utf8.h"
 
 #include <charconv>
 #include <cstdint>
@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace cli {
+
+using namespace text; // the UTF-8 codec and the escaping of messages and JSON
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/MemoryStreams.h"
-#include "cli/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace cli;
+using namespace text;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes cli/InvisibleCharacters.inc: the code points a one-line message or a JSON string must
+"""Writes platform/text/InvisibleCharacters.inc: the code points a one-line message or a JSON string must
 not carry raw, beyond C0, DEL and C1 (which the code tests itself): every character of general
 category Cf (invisible formatting: U+200B-U+200F, U+061C, U+FEFF, U+2060-U+2064, ...), every
 character whose bidirectional class is an explicit embedding, override, isolate or mark, the
@@ -53,7 +53,7 @@ def ranges(points):
 
 def main():
     here = Path(__file__).resolve().parent.parent
-    output = Path(sys.argv[1]) if len(sys.argv) > 1 else here / "cli" / "InvisibleCharacters.inc"
+    output = Path(sys.argv[1]) if len(sys.argv) > 1 else here / "platform" / "text" / "InvisibleCharacters.inc"
     data = Path(sys.argv[2]) if len(sys.argv) > 2 else Path("/usr/share/unicode/UnicodeData.txt")
     points = set(code_points(data)) | set(default_ignorable(data.parent / "DerivedCoreProperties.txt"))
     lines = ["// Invisible formatting characters (Cf), bidirectional controls and marks, the line and",

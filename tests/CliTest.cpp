@@ -4,7 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/MemoryStreams.h"
-#include "cli/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace cli;
+using namespace text;
 
 namespace {
 

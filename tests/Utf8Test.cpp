@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "ConversionTesting.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-using namespace cli;
+using namespace text;
 
 namespace {
 

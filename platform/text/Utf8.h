@@ -2,7 +2,8 @@
 #pragma once
 
 // UTF-8 in and out of the program's 16-bit texts, for the command line and standard streams, and
-// the escaped form in which bytes from the input may appear in a message.
+// the escaped form in which bytes from the input or the environment may appear in a message (the
+// converter's, and the dialog's start-up lines).
 
 #include "platform/text/Text.h"
 
@@ -12,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace text {
 
 // Replaces out with the decoded bytes: each well-formed sequence becomes its UTF-16 code units;
 // each ill-formed part (a stray or missing continuation byte, an overlong form, a surrogate, a
@@ -70,4 +71,4 @@ std::string Printable(std::string_view bytes);
 // JavaScript) U+2028 and U+2029 as \uXXXX; bytes that are no UTF-8 as \ufffd.
 std::string JsonString(std::string_view text);
 
-} // namespace cli
+} // namespace text

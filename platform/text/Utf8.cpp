@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace cli {
+namespace text {
 
 namespace {
 
@@ -415,4 +415,4 @@ bool IsControlOrInvisible(std::uint32_t code) {
     return range != std::begin(kInvisible) && code <= std::prev(range)->last;
 }
 
-} // namespace cli
+} // namespace text
