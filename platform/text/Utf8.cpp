@@ -392,7 +392,9 @@ std::string JsonString(std::string_view text) {
             i += sequence.consumed;
             continue;
         }
-        if (!IsControlOrInvisible(sequence.code)) {
+        // U+FFFD as \ufffd too, as the bytes it stands for are written: a replaced character
+        // reads the same in every field.
+        if (!IsControlOrInvisible(sequence.code) && sequence.code != 0xFFFD) {
             out.append(text.substr(i, sequence.length));
         } else if (sequence.code >= 0x10000) {
             const std::uint32_t c16 = sequence.code - 0x10000;

@@ -68,7 +68,8 @@ std::string Printable(std::string_view bytes);
 
 // A JSON string (RFC 8259) of UTF-8 text that a terminal and every JavaScript reader take safely:
 // '"' and '\\' escaped, and C0, DEL, C1, the characters Printable escapes and (for older
-// JavaScript) U+2028 and U+2029 as \uXXXX; bytes that are no UTF-8 as \ufffd.
+// JavaScript) U+2028 and U+2029 as \uXXXX; bytes that are no UTF-8, and U+FFFD itself (which a
+// decoder put in their place), as \ufffd.
 std::string JsonString(std::string_view text);
 
 } // namespace text
