@@ -58,22 +58,31 @@ kept = open(path, "rb").read()
 whole_prefix("size limit", kept)
 check(len(kept) <= limit and len(kept) > limit - 64, f"size limit: {len(kept)} bytes kept")
 
-# A real full file system, where the test may mount one in a namespace of its own.
+# A real full file system, where the test may mount one in a namespace of its own (root; a
+# chroot needs the mount propagation left as it is). Where the mount cannot be made, that part is
+# left out, saying so, except in the test command (NUMERELLO_REQUIRE_TOOLS=1), where it must run.
 if os.geteuid() == 0 and shutil.which("unshare"):
-    script = ('mount -t tmpfs -o size=100k tmpfs "$1" && "$2" --batch <"$3" >"$1/out"; '
-              'echo $? >"$4/status"; cp "$1/out" "$4/out"')
+    script = ('mount -t tmpfs -o size=100k tmpfs "$1" || exit 99; '
+              '"$2" --batch <"$3" >"$1/out"; echo $? >"$4/status"; cp "$1/out" "$4/out"')
     with open(os.path.join(work, "lines"), "wb") as f:
         f.write(lines)
     mount = os.path.join(work, "mnt")
     os.mkdir(mount)
-    run = subprocess.run(["unshare", "--mount", "sh", "-c", script, "sh", mount, program,
-                          os.path.join(work, "lines"), work], capture_output=True)
-    status = open(os.path.join(work, "status")).read().strip()
-    check(status == "3", f"full disk: status {status}, {run.stderr!r}")
-    check(b"cannot write the output: No space left on device\n" in run.stderr,
-          f"full disk: stderr {run.stderr!r}")
-    whole_prefix("full disk", open(os.path.join(work, "out"), "rb").read())
+    run = subprocess.run(["unshare", "--mount", "--propagation", "unchanged", "sh", "-c", script,
+                          "sh", mount, program, os.path.join(work, "lines"), work],
+                         capture_output=True)
+    if os.path.exists(os.path.join(work, "status")):
+        status = open(os.path.join(work, "status")).read().strip()
+        check(status == "3", f"full disk: status {status}, {run.stderr!r}")
+        check(b"cannot write the output: No space left on device\n" in run.stderr,
+              f"full disk: stderr {run.stderr!r}")
+        whole_prefix("full disk", open(os.path.join(work, "out"), "rb").read())
+    else:
+        check(os.environ.get("NUMERELLO_REQUIRE_TOOLS") != "1",
+              f"no tmpfs could be mounted for the full disk: {run.stderr!r}")
+        print("no tmpfs could be mounted here: the real full file system is left out")
 else:
+    check(os.environ.get("NUMERELLO_REQUIRE_TOOLS") != "1", "the full disk needs root and unshare")
     print("not root: the real full file system (a tmpfs in a mount namespace) is left out")
 
 
