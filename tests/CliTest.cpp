@@ -396,7 +396,9 @@ TEST(JsonString, EscapesWhatATerminalOrAnOlderReaderWouldObey) {
         {"\xF3\xA0\x80\x81", "\"\\udb40\\udc01\""},         // U+E0001, as a surrogate pair
         {"\xEF\xB8\x8F\xEF\xBE\xA0", "\"\\ufe0f\\uffa0\""}, // default-ignorable
         {"\xFF", "\"\\ufffd\""},
-        {"1\xEF\xBF\xBD" "2", "\"1\\ufffd2\""}, // U+FFFD, as the bytes it replaced
+        {"1\xEF\xBF\xBD"
+         "2",
+         "\"1\\ufffd2\""}, // U+FFFD, as the bytes it replaced
     };
     for (const auto& c : cases)
         EXPECT_EQ(JsonString(c.text), c.json) << c.json;
