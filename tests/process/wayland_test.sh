@@ -67,5 +67,6 @@ app=
 err=$(WAYLAND_DISPLAY=no-such-compositor "$numerello" 2>&1 >/dev/null)
 status=$?
 check '[ "$status" = 1 ]' "no compositor: exit status $status"
-check '[ "$(printf "%s\n" "$err" | wc -l)" = 1 ] && [[ "$err" == *"WAYLAND_DISPLAY is 'no-such-compositor'"* ]]' "no compositor said: $err"
+expected="WAYLAND_DISPLAY is 'no-such-compositor'"
+check '[ "$(printf "%s\n" "$err" | wc -l)" = 1 ] && [[ "$err" == *"$expected"* ]]' "no compositor said: $err"
 summary
