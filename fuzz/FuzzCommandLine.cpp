@@ -79,8 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   err.Bytes().find("carriage return") != std::string::npos))
                 std::abort();
         CheckMessages(err.Bytes());
-        // The same lines as JSON: every string escaped the same way.
-        if (data[0] % 4 == 0) {
+        // The same lines as JSON: every string escaped the same way. (Short inputs only: an
+        // explanation of each line costs far more than its conversion, and would slow the
+        // target's search everywhere else.)
+        if (data[0] % 4 == 0 && rest.size() <= 256) {
             MemorySource again(rest, 1 + data[0] % 61);
             MemorySink json;
             MemorySink jsonErr;
