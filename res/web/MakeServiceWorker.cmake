@@ -1,7 +1,13 @@
 # SPDX-License-Identifier: MIT
 # Writes the site's service worker: the list of the site's files, and a cache name from their
 # contents' hash, so that every new version of the site gets a cache of its own.
-#   cmake -DSITE=dir -DFILES="a;b;..." -DTEMPLATE=service-worker.js.in -P MakeServiceWorker.cmake
+#   cmake -DSITE=dir -DFILES="a;b;..." [-DASSETS=list] -DTEMPLATE=service-worker.js.in
+#         -P MakeServiceWorker.cmake
+# ASSETS names a file of more site files, one a line (the hashed names tools/inline_page.py wrote).
+if(DEFINED ASSETS)
+    file(STRINGS ${ASSETS} hashed)
+    list(APPEND FILES ${hashed})
+endif()
 set(contents "")
 set(quoted "\"./\"")
 foreach(file ${FILES})

@@ -13,12 +13,15 @@
         .then(function (value) { return {value: value}; },
               function (error) { return {error: error}; });
   }
+  // The program's and the font's names carry their contents' hash (put here by the build).
+  var program = '@PROGRAM_FILE@';
   window.numerelloEarly = {
+    programFile: program,
     program: settled(function () {
-      return WebAssembly.compileStreaming(fetch('numerello.wasm', {credentials: 'same-origin'}));
+      return WebAssembly.compileStreaming(fetch(program, {credentials: 'same-origin'}));
     }),
     font: settled(function () {
-      return fetch('DejaVuSans.woff2').then(function (response) {
+      return fetch('@FONT_FILE@').then(function (response) {
         if (!response.ok)
           throw new Error('HTTP ' + response.status);
         return response.arrayBuffer();

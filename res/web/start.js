@@ -11,10 +11,36 @@
   var restart = document.getElementById('numerello-restart');
   var messages = document.getElementById('numerello-messages');
   var loading = document.getElementById('numerello-loading');
+  var retry = document.getElementById('numerello-retry');
+  var shownOnce = false;
 
   function say(line) {
     messages.textContent += (messages.textContent ? '\n' : '') + line;
   }
+
+  // A start that cannot go on: the reason, in Italian around the browser's own words, and a
+  // button that loads the page again. Never "Caricamento…" for ever.
+  function stopped(line) {
+    loading.hidden = true;
+    say(line);
+    retry.hidden = false;
+  }
+  function failed(reason) {
+    stopped('numerello: il programma non si è potuto avviare (' + reason + ')');
+  }
+  retry.addEventListener('click', function () { location.reload(); });
+  // Anything that goes wrong before the dialog is up (an exception, a trap in the program, a
+  // rejected promise) ends the start that way.
+  function crashed(what) {
+    if (!shownOnce && retry.hidden)
+      stopped('numerello: il programma si è fermato durante l\'avvio (' + what + ')');
+  }
+  window.addEventListener('error', function (event) {
+    crashed(event.error || event.message);
+  });
+  window.addEventListener('unhandledrejection', function (event) {
+    crashed(event.reason);
+  });
 
   var early = window.numerelloEarly || null;
 
@@ -40,9 +66,9 @@
           return {instance: instance, module: compiled.value};
         });
       console.warn('numerello: the program compiled from its bytes (' + compiled.error + ')');
-      return fetch('numerello.wasm', {credentials: 'same-origin'}).then(function (response) {
+      return fetch(early.programFile, {credentials: 'same-origin'}).then(function (response) {
         if (!response.ok)
-          throw new Error('HTTP ' + response.status + ' for numerello.wasm');
+          throw new Error('HTTP ' + response.status + ' for ' + early.programFile);
         return response.arrayBuffer();
       }).then(function (bytes) {
         return WebAssembly.instantiate(bytes, imports);
@@ -50,19 +76,16 @@
     }).then(function (result) {
       early.program = Promise.resolve({value: result.module}); // for the next start
       done(result.instance, result.module);
-    }, function (error) {
-      loading.hidden = true;
-      say('numerello: il programma non si è potuto avviare (' + error + ')');
-    });
+    }, failed);
     return {}; // the exports arrive through done
   }
 
   function start() {
     closed.hidden = true;
+    retry.hidden = true;
     messages.textContent = '';
     if (early === null) {
-      loading.hidden = true;
-      say('numerello: il programma non si è potuto avviare (il primo script della pagina non è stato eseguito)');
+      failed('il primo script della pagina non è stato eseguito');
       return;
     }
     window.numerelloStarted = performance.now();
@@ -78,19 +101,19 @@
         console.error(line);
         say(line);
       },
+      // A trap or an abort in the program (RuntimeError: unreachable, for one).
+      onAbort: function (what) { crashed(what); },
       onExit: function () {
         document.title = 'Numerello';
         closed.hidden = false;
         restart.focus();
       },
-    }).catch(function (error) {
-      loading.hidden = true;
-      say('numerello: il programma non si è potuto avviare (' + error + ')');
-    });
+    }).catch(failed);
   }
 
   // Shown once, when the dialog first appears: the time from the page's start to the dialog.
   document.addEventListener('numerello-shown', function () {
+    shownOnce = true;
     loading.hidden = true;
     if (window.numerelloShownAfter === undefined)
       window.numerelloShownAfter = performance.now();
@@ -105,9 +128,19 @@
     return;
   }
   start();
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+  // The offline copy, once the dialog is up (its downloads never compete with the program's).
+  // A visitor who has one asks at once whether the site has a new version: its worker then
+  // installs the new files while the page is used, and the next load is the new version.
+  function keepOffline() {
+    document.removeEventListener('numerello-shown', keepOffline);
+    if (!('serviceWorker' in navigator) || !window.isSecureContext)
+      return;
+    navigator.serviceWorker.register('service-worker.js').then(function (registration) {
+      if (registration.active)
+        return registration.update();
+    }).catch(function (error) {
       console.warn('numerello: no offline copy of the site (' + error + ')');
     });
   }
+  document.addEventListener('numerello-shown', keepOffline);
 })();

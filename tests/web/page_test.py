@@ -133,10 +133,14 @@ try:
     fetched = driver.execute_script("""return performance.getEntriesByType('resource').map(
         function(e) { return [e.name.split('/').pop(), e.startTime]; })""")
     names = sorted(name for name, _ in fetched)
-    check(names.count("numerello.wasm") == 1 and names.count("DejaVuSans.woff2") == 1,
-          f"the program and the font are fetched once each: {names}")
+    # Under names with their contents' hash, the ones in the site.
+    program = [n for n in names if re.fullmatch(r"numerello-[0-9a-f]{12}\.wasm", n)]
+    font = [n for n in names if re.fullmatch(r"DejaVuSans-[0-9a-f]{12}\.woff2", n)]
+    check(len(program) == 1 and len(font) == 1 and
+          all(os.path.exists(os.path.join(site, n)) for n in program + font),
+          f"the program and the font are fetched once each, by their hashed names: {names}")
     started = driver.execute_script("return window.numerelloStarted")
-    check(all(at < started for name, at in fetched if name == "numerello.wasm"),
+    check(all(at < started for name, at in fetched if name in program),
           f"the program's download begins before the loader runs ({started:.1f} ms): {fetched}")
     # Drawn when the browser is next idle, after the dialog is up.
     try:
@@ -338,7 +342,7 @@ finally:
     server.shutdown()
 
 sizes = {name: os.path.getsize(os.path.join(site, name))
-         for name in ("numerello.wasm", "index.html")}
+         for name in os.listdir(site) if name.endswith(".wasm") or name == "index.html"}
 check(sum(sizes.values()) < 600 * 1024,
       f"the site's WebAssembly and its page (with the loader) under 600 KB: {sizes}")
 print(f"load to dialog: {loaded_to_dialog:.0f} ms; {sizes}")

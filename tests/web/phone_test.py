@@ -296,7 +296,9 @@ finally:
 # A host without the font: the dialog comes up in another face, and the page says so.
 with tempfile.TemporaryDirectory() as copy:
     shutil.copytree(site, copy, dirs_exist_ok=True)
-    os.remove(os.path.join(copy, "DejaVuSans.woff2"))
+    for name in os.listdir(copy):
+        if name.startswith("DejaVuSans-") and name.endswith(".woff2"):
+            os.remove(os.path.join(copy, name))
     server = serve(copy)
     driver = chromium(webdriver, Service)
     try:

@@ -1,0 +1,208 @@
+# SPDX-License-Identifier: MIT
+"""A new version of the site deployed over the old one, on hosts whose caching is set up as real
+ones are: every header set, a returning visitor (whose service worker holds the old version) gets
+a page and a program of one version at every load, never a mix, and the new version by the
+second load after the deployment, with the old version's cache gone; and a program that cannot
+start is told on the page, with a button that tries again.
+
+The second version is made from the built site: its program is the same module with a custom
+section added (other bytes, so another hashed name), its page names that program, carries a mark
+and has its first script's hash in its content security policy, and its worker lists the new
+files under a new cache name.
+
+Usage: deploy_test.py SITE_DIR"""
+
+import functools
+import hashlib
+import base64
+import http.server
+import os
+import re
+import shutil
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "process"))
+from checks import check, need, summary  # noqa: E402
+
+need("chromium", "/usr/bin/chromedriver", modules=["selenium"])
+sys.path.insert(0, os.path.dirname(__file__))
+from site_server import chromium  # noqa: E402
+from selenium import webdriver  # noqa: E402
+from selenium.common.exceptions import TimeoutException  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+site = sys.argv[1]
+MARK = "<!-- the second version -->"
+
+
+def program_name(directory):
+    names = [n for n in os.listdir(directory) if re.fullmatch(r"numerello-[0-9a-f]{12}\.wasm", n)]
+    check(len(names) == 1, f"one hashed program in {directory}: {names}")
+    return names[0]
+
+
+def second_version(first, second):
+    """The site in `second`, a new version of the one in `first`."""
+    shutil.copytree(first, second, dirs_exist_ok=True)
+    old = program_name(second)
+    data = open(os.path.join(second, old), "rb").read()
+    name, payload = b"numerello-version", b"2"
+    body = bytes([len(name)]) + name + payload
+    data += b"\x00" + bytes([len(body)]) + body  # a custom section: the same module, other bytes
+    new = f"numerello-{hashlib.sha256(data).hexdigest()[:12]}.wasm"
+    os.remove(os.path.join(second, old))
+    with open(os.path.join(second, new), "wb") as f:
+        f.write(data)
+    page = open(os.path.join(second, "index.html"), encoding="utf-8").read()
+    boot = re.search(r"<script>(.*?)</script>", page, re.S).group(1)
+    old_hash = base64.b64encode(hashlib.sha256(boot.encode()).digest()).decode()
+    boot_new = boot.replace(old, new)
+    new_hash = base64.b64encode(hashlib.sha256(boot_new.encode()).digest()).decode()
+    page = page.replace(boot, boot_new).replace(old_hash, new_hash)
+    page = page.replace("<head>", "<head>\n" + MARK, 1)
+    with open(os.path.join(second, "index.html"), "w", encoding="utf-8") as f:
+        f.write(page)
+    worker = open(os.path.join(second, "service-worker.js"), encoding="utf-8").read()
+    cache = re.search(r"var CACHE = '([^']*)'", worker).group(1)
+    worker = worker.replace(old, new).replace(cache, cache + "-second")
+    with open(os.path.join(second, "service-worker.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
+    now = time.time()
+    for entry in os.listdir(second):
+        os.utime(os.path.join(second, entry), (now, now))
+    return new, cache + "-second"
+
+
+POLICIES = {
+    "no-cache": lambda path: "no-cache",
+    "Last-Modified only": lambda path: None,
+    "max-age=600": lambda path: "max-age=600",
+    "a year for the program, font and icons, no-cache for the page": lambda path: (
+        "max-age=31536000, immutable" if path.endswith((".wasm", ".woff2", ".png"))
+        else "no-cache"),
+}
+
+
+class Host(http.server.SimpleHTTPRequestHandler):
+    """Serves whichever version is deployed (server.deployed), with the policy's caching."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, directory=args[2].deployed, **kwargs)
+
+    def end_headers(self):
+        value = self.server.policy(self.path.split("?")[0])
+        if value:
+            self.send_header("Cache-Control", value)
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(first, policy):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Host)
+    server.deployed = first
+    server.policy = policy
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def visit(driver, address):
+    """Loads the page: which version it is, the program it loaded, and whether the dialog came up."""
+    driver.get(address)
+    try:
+        WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+            "var f = document.querySelector('.numerello-dialog'); return f !== null && !f.hidden"))
+        up = True
+    except TimeoutException:
+        up = False
+    second = driver.execute_script(
+        "return document.documentElement.outerHTML.indexOf(arguments[0]) >= 0", MARK)
+    program = driver.execute_script(
+        "return window.numerelloEarly ? window.numerelloEarly.programFile : null")
+    return second, program, up
+
+
+def caches_now(driver):
+    return driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        caches.keys().then(done, function() { done([]); });""")
+
+
+with tempfile.TemporaryDirectory() as work:
+    first = os.path.join(work, "first")
+    shutil.copytree(site, first)
+    day_ago = time.time() - 86400
+    for entry in os.listdir(first):
+        os.utime(os.path.join(first, entry), (day_ago, day_ago))
+    first_program = program_name(first)
+    second_dir = os.path.join(work, "second")
+    second_program, second_cache = second_version(first, second_dir)
+    for label, policy in POLICIES.items():
+        server = serve(first, policy)
+        driver = chromium(webdriver, Service)
+        driver.set_script_timeout(30)
+        address = f"http://127.0.0.1:{server.server_address[1]}/"
+        try:
+            second, program, up = visit(driver, address)
+            check(up and not second and program == first_program,
+                  f"{label}: the first version comes up: {second, program, up}")
+            # The worker is active and controls the page (the visitor has been here before).
+            driver.execute_async_script("""
+                var done = arguments[arguments.length - 1];
+                navigator.serviceWorker.ready.then(function() { done(true); });""")
+            time.sleep(2)  # a visitor comes back later than at once
+            visit(driver, address)
+            time.sleep(2)
+            server.deployed = second_dir
+            loads = []
+            for _ in range(2):
+                loads.append(visit(driver, address))
+                # A visitor's next visit comes later than at once: the new worker, found at this
+                # visit, has time to install.
+                deadline = time.time() + 15
+                while time.time() < deadline and caches_now(driver) != [second_cache]:
+                    time.sleep(0.2)
+            for n, (second, program, up) in enumerate(loads, 1):
+                check(up, f"{label}, load {n} after the deployment: the dialog comes up")
+                check(program == (second_program if second else first_program),
+                      f"{label}, load {n}: page and program of one version: "
+                      f"{'second' if second else 'first'} page, program {program}")
+            check(loads[-1][0] and loads[-1][1] == second_program,
+                  f"{label}: the second load after the deployment is the new version: {loads}")
+            check(caches_now(driver) == [second_cache],
+                  f"{label}: only the new version's cache is left: {caches_now(driver)}")
+        finally:
+            driver.quit()
+            server.shutdown()
+
+    # A program that cannot start (here: a damaged download) is told on the page in Italian,
+    # with a button that tries again; never "Caricamento…" for ever.
+    damaged = os.path.join(work, "damaged")
+    shutil.copytree(first, damaged)
+    with open(os.path.join(damaged, first_program), "r+b") as f:
+        f.truncate(1000)
+    server = serve(damaged, POLICIES["no-cache"])
+    driver = chromium(webdriver, Service)
+    try:
+        driver.get(f"http://127.0.0.1:{server.server_address[1]}/")
+        try:
+            WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+                "return !document.getElementById('numerello-retry').hidden"))
+        except TimeoutException:
+            pass
+        said = driver.execute_script("return document.getElementById('numerello-messages').textContent")
+        retry = driver.execute_script("""var b = document.getElementById('numerello-retry');
+            return !b.hidden && b.textContent""")
+        loading = driver.execute_script("return document.getElementById('numerello-loading').hidden")
+        check("il programma non si è potuto avviare" in said and retry == "Riprova" and loading,
+              f"a damaged program: the page says so and offers to try again: {said!r}, {retry!r}")
+    finally:
+        driver.quit()
+        server.shutdown()
+
+sys.exit(summary())
