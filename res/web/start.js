@@ -12,7 +12,21 @@
   var messages = document.getElementById('numerello-messages');
   var loading = document.getElementById('numerello-loading');
   var retry = document.getElementById('numerello-retry');
+  var closedNumeral = document.getElementById('numerello-closed-numeral');
+  var restartWith = document.getElementById('numerello-restart-with');
   var shownOnce = false;
+  // The numeral last typed: Enter ends the dialog (its OK), and on a phone that is the keyboard's
+  // action key, which people press to put the keyboard away. The closed page shows the numeral
+  // and offers a new start with it, so that nothing typed is lost without a word.
+  var lastNumeral = '';
+  var numeralToRestore = '';
+  function numeralBox() {
+    return document.querySelector('#numerello input[type=text]:not([readonly])');
+  }
+  document.addEventListener('input', function (event) {
+    if (event.target === numeralBox())
+      lastNumeral = event.target.value;
+  });
 
   function say(line) {
     messages.textContent += (messages.textContent ? '\n' : '') + line;
@@ -83,6 +97,8 @@
   function start() {
     closed.hidden = true;
     retry.hidden = true;
+    closedNumeral.hidden = true;
+    restartWith.hidden = true;
     messages.textContent = '';
     if (early === null) {
       failed('il primo script della pagina non è stato eseguito');
@@ -106,6 +122,11 @@
       onExit: function () {
         document.title = 'Numerello';
         closed.hidden = false;
+        if (lastNumeral !== '') {
+          closedNumeral.textContent = 'Il numero scritto era: ' + lastNumeral;
+          closedNumeral.hidden = false;
+          restartWith.hidden = false;
+        }
         restart.focus();
       },
     }).catch(failed);
@@ -115,10 +136,24 @@
   document.addEventListener('numerello-shown', function () {
     shownOnce = true;
     loading.hidden = true;
+    var box = numeralBox();
+    if (numeralToRestore !== '' && box) {
+      box.value = numeralToRestore;
+      lastNumeral = numeralToRestore;
+      box.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertReplacementText'}));
+    }
+    numeralToRestore = '';
     if (window.numerelloShownAfter === undefined)
       window.numerelloShownAfter = performance.now();
   });
-  restart.addEventListener('click', start);
+  restart.addEventListener('click', function () {
+    lastNumeral = '';
+    start();
+  });
+  restartWith.addEventListener('click', function () {
+    numeralToRestore = lastNumeral;
+    start();
+  });
 
   if (location.protocol === 'file:') {
     // A browser fetches nothing for a page opened as a file: the program cannot load.

@@ -24,6 +24,7 @@ from selenium import webdriver  # noqa: E402
 from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 site = sys.argv[1]
@@ -180,9 +181,40 @@ try:
             e.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
             return e.value;
         }
-        return [paste('101.1\\n202'), paste('7\\r\\n8'), paste('1'.repeat(40000) + '\\n2').length];""")
-    check(pasted == ["101.1", "7", 32767],
-          f"a paste keeps its first line, at most 32,767 characters: {pasted}")
+        return [paste('101.1\\n202'), paste('7\\r\\n8'), paste('1'.repeat(40000) + '\\n2').length,
+                paste('1'.repeat(32766) + '\\ud83d\\ude00').length];""")
+    check(pasted == ["101.1", "7", 32767, 32766],
+          f"a paste keeps its first line, at most 32,767 characters, never half of one: {pasted}")
+    # A drop follows the same rules: the browser's own drop (a trusted one, from the DevTools
+    # protocol) of two lines into the box keeps the first, where it was dropped.
+    box = driver.execute_script("""
+        var e = document.querySelector('input[aria-label="Numero da convertire"]');
+        e.value = '';
+        var r = e.getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];""")
+    drag = {"items": [{"mimeType": "text/plain", "data": "101.1\n202"}], "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        driver.execute_cdp_cmd("Input.dispatchDragEvent",
+                               {"type": kind, "x": box[0], "y": box[1], "data": drag})
+    dropped_value = driver.execute_script(
+        "return document.querySelector('input[aria-label=\"Numero da convertire\"]').value")
+    check(dropped_value == "101.1", f"a drop keeps its first line: {dropped_value!r}")
+    # The keyboard's action key is Enter, the dialog's OK: the typed numeral is not lost without a
+    # word. The closed page shows it and offers a new start with it.
+    numeral = driver.find_element(By.CSS_SELECTOR, 'input[aria-label="Numero da convertire"]')
+    numeral.clear()
+    numeral.send_keys("10.625")
+    numeral.send_keys(Keys.ENTER)
+    WebDriverWait(driver, 10).until(
+        lambda d: d.find_element(By.ID, "numerello-closed").is_displayed())
+    offered = driver.find_element(By.ID, "numerello-closed-numeral").text
+    check(offered == "Il numero scritto era: 10.625",
+          f"the closed page shows the numeral typed: {offered!r}")
+    driver.find_element(By.ID, "numerello-restart-with").click()
+    check(shown(driver), "a new start with that numeral brings the dialog up")
+    restored = driver.find_element(By.CSS_SELECTOR,
+                                   'input[aria-label="Numero da convertire"]').get_attribute("value")
+    check(restored == "10.625", f"with the numeral back in its box: {restored!r}")
 
     # A short window (or a large zoom): nothing is cut off, the page scrolls to every part.
     screen(driver, 1280, 250)
