@@ -2,8 +2,8 @@
 // The page's first script, inline in its head: the program's download and compilation and the
 // font's download begin before the rest of the page and its loader are read; the starter at the
 // loader's end takes them from numerelloEarly. Each is a promise of {value} or {error}, even
-// where the browser throws at once (no streaming compilation, no WebAssembly): a failure is the
-// starter's to tell, never an unhandled rejection. Opened as a file, the page fetches nothing.
+// where the browser throws at once (no WebAssembly): a failure is the starter's to tell, never an
+// unhandled rejection. Opened as a file, the page fetches nothing.
 (function () {
   'use strict';
   if (location.protocol === 'file:')
@@ -17,8 +17,21 @@
   var program = '@PROGRAM_FILE@';
   window.numerelloEarly = {
     programFile: program,
+    // Compiled while it downloads. A host that sends the .wasm without its type (as
+    // application/octet-stream) makes the streaming compilation refuse it: the same download's
+    // bytes are compiled then, never a second download.
     program: settled(function () {
-      return WebAssembly.compileStreaming(fetch(program, {credentials: 'same-origin'}));
+      return fetch(program, {credentials: 'same-origin'}).then(function (response) {
+        if (!response.ok)
+          throw new Error('HTTP ' + response.status + ' for ' + program);
+        var copy = response.clone();
+        return new Promise(function (resolve) {
+          resolve(WebAssembly.compileStreaming(response));
+        }).then(null, function (error) {
+          console.warn('numerello: the program compiled from its bytes (' + error + ')');
+          return copy.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+        });
+      });
     }),
     font: settled(function () {
       return fetch('@FONT_FILE@').then(function (response) {

@@ -70,22 +70,14 @@
     say('numerello: il carattere DejaVu Sans non si è potuto caricare; il dialogo usa un altro carattere');
   });
 
-  // The instance of the program compiled early. A server that sends the .wasm without its type
-  // makes the early compilation fail: the bytes are compiled here instead, and only the console
-  // hears of it.
+  // The instance of the program compiled early (from its download's bytes where the host sent it
+  // untyped: the first script sees to that).
   function instantiate(imports, done) {
     early.program.then(function (compiled) {
-      if (compiled.value)
-        return WebAssembly.instantiate(compiled.value, imports).then(function (instance) {
-          return {instance: instance, module: compiled.value};
-        });
-      console.warn('numerello: the program compiled from its bytes (' + compiled.error + ')');
-      return fetch(early.programFile, {credentials: 'same-origin'}).then(function (response) {
-        if (!response.ok)
-          throw new Error('HTTP ' + response.status + ' for ' + early.programFile);
-        return response.arrayBuffer();
-      }).then(function (bytes) {
-        return WebAssembly.instantiate(bytes, imports);
+      if (compiled.error)
+        throw compiled.error;
+      return WebAssembly.instantiate(compiled.value, imports).then(function (instance) {
+        return {instance: instance, module: compiled.value};
       });
     }).then(function (result) {
       early.program = Promise.resolve({value: result.module}); // for the next start
@@ -174,7 +166,10 @@
       if (registration.active)
         return registration.update();
     }).catch(function (error) {
+      // (A host that sends the worker without a JavaScript type, for one.) The dialog works;
+      // the page says why it will not open offline.
       console.warn('numerello: no offline copy of the site (' + error + ')');
+      say('numerello: la pagina non si potrà aprire senza rete (' + error + ')');
     });
   }
   document.addEventListener('numerello-shown', keepOffline);

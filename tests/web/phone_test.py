@@ -313,6 +313,10 @@ try:
     warnings = [e["message"] for e in driver.get_log("browser")
                 if "the program compiled from its bytes" in e["message"]]
     check(warnings, "the compilation from the bytes is told in the console")
+    programs = driver.execute_script("""return performance.getEntriesByType('resource')
+        .map(function(e) { return e.name.split('/').pop(); })
+        .filter(function(n) { return /\\.wasm$/.test(n); })""")
+    check(len(programs) == 1, f"and the program is downloaded once: {programs}")
     driver.get("file://" + os.path.abspath(os.path.join(site, "index.html")))
     WebDriverWait(driver, 10).until(
         lambda d: d.find_element(By.ID, "numerello-messages").text != "")
@@ -321,6 +325,37 @@ try:
           f"opened as a file, the page says how to serve it: {said!r}")
     loading = driver.find_elements(By.ID, "numerello-loading")
     check(loading and not loading[0].is_displayed(), "and stops saying it is loading")
+finally:
+    driver.quit()
+    server.shutdown()
+
+# A host that sends no Content-Type at all: the dialog comes up, and where the browser will not
+# take the service worker without its type, the page says it will not open offline.
+class UntypedHandler(UntypedWasmHandler):
+    def guess_type(self, path):
+        return ""
+
+    def end_headers(self):
+        self._headers_buffer = [h for h in self._headers_buffer
+                                if not h.lower().startswith(b"content-type")]
+        super().end_headers()
+
+
+server = serve(site, UntypedHandler)
+driver = chromium(webdriver, Service)
+driver.set_script_timeout(30)
+try:
+    driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+    check(shown(driver), "with no Content-Type at all the dialog comes up")
+    try:
+        WebDriverWait(driver, 10).until(
+            lambda d: "senza rete" in d.find_element(By.ID, "numerello-messages").text)
+    except TimeoutException:
+        pass
+    said = driver.find_element(By.ID, "numerello-messages").text
+    offline = worker_ready(driver)
+    check(offline or "non si potrà aprire senza rete" in said,
+          f"and it has an offline copy or says why not: {said!r}")
 finally:
     driver.quit()
     server.shutdown()
