@@ -139,6 +139,13 @@ try:
             '.numerello-caption span, .numerello-caption-ok, .numerello-control, .numerello-check span, .numerello-group-box span'))
             .map(function(e) { return parseFloat(getComputedStyle(e).fontSize); });""")
     check(sizes and min(sizes) >= 16, f"every text of the dialog is 16 CSS px or more: {min(sizes)}")
+    circles = driver.execute_script("""
+        return Array.from(document.querySelectorAll('.numerello-check')).map(function(l) {
+            var input = l.querySelector('input'), text = l.querySelector('span');
+            return [input.getBoundingClientRect().width, parseFloat(getComputedStyle(text).fontSize)];
+        });""")
+    check(circles and all(abs(w - f) <= 1 for w, f in circles),
+          f"each radio circle as big as its text: {circles[:3]}")
     boxes = targets(driver)
     check(len(boxes) == 12, f"12 targets (2 edits, Converti, 8 radio buttons, OK): {len(boxes)}")
     faults = target_faults(boxes)
@@ -163,6 +170,22 @@ try:
     if axe_script:
         violations = axe(driver)
         check(not violations, f"axe-core reports nothing on a phone: {violations}")
+
+    # A 320 px phone and a page zoomed to 400 % (a 1280 px window: 320 CSS px): the dialog fits
+    # the width, text smaller but legible, and the page never scrolls sideways (WCAG 1.4.10).
+    for label, metrics in (("320 px phone", (320, 640, 2, True)), ("400 % zoom", (320, 200, 4, False))):
+        screen(driver, *metrics)
+        settled(driver)
+        left, top, width, height, page_width, page_height = dialog_box(driver)
+        smallest = driver.execute_script("""
+            return Math.min.apply(null, Array.from(document.querySelectorAll(
+                '.numerello-caption span, .numerello-caption-ok, .numerello-control, .numerello-check span, .numerello-group-box span'))
+                .map(function(e) { return parseFloat(getComputedStyle(e).fontSize); }));""")
+        check(left >= 0 and left + width <= 320 and page_width <= 320 and smallest >= 12,
+              f"{label}: the dialog within 320 px ({left:.0f} + {width:.0f}), page {page_width} px "
+              f"wide, text at least 12 px ({smallest})")
+    screen(driver, 375, 667, 3, mobile=True)
+    settled(driver)
 
     # The numeral's input rules, as the desktop's, and a phone keyboard's hints.
     attributes = driver.execute_script("""

@@ -3,14 +3,17 @@
 // its text is at least 16 CSS px (1.5 times the desktop's 96 dpi) and it fills as much of a small
 // screen as it can without running off it; every line of text (eight vertical dialog units) is
 // at least 24 CSS px tall, the smallest target WCAG 2.2 allows, so radio rows never crowd. A
-// window too small for that scrolls: nothing is cut off. When the window's size changes the
-// program lays the dialog out again.
+// window narrower than the dialog at 16 px (a 320 px phone, a page zoomed to 400 %) gets smaller
+// text, down to 12 px, so that nothing scrolls sideways (WCAG 1.4.10); a window too short
+// scrolls down: nothing is cut off. When the window's size changes the program lays the dialog
+// out again.
 
 mergeInto(LibraryManager.library, {
   $NumerelloLayout__deps: ['$NumerelloDom'],
   $NumerelloLayout: {
     kMinScale: 1.5,
     kMaxScale: 2,
+    kLegible: 12, // CSS px: the smallest text, where the window is too narrow for 16 px
     kMinLine: 24,
     kMargin: 16, // CSS px around the dialog
     kChrome: 32, // the caption bar and the frame's border, at scale 1.5, roughly
@@ -32,16 +35,20 @@ mergeInto(LibraryManager.library, {
       var natural = pointSize * 96 / 72;
       var units = NumerelloLayout.measure(face, natural);
       var naturalWidth = width * units.baseX / 4, naturalHeight = height * units.baseY / 8;
-      var fit = Math.min((window.innerWidth - NumerelloLayout.kMargin) / naturalWidth,
+      var room = window.innerWidth - NumerelloLayout.kMargin;
+      var widthFit = room / naturalWidth;
+      var fit = Math.min(widthFit,
                          (window.innerHeight - NumerelloLayout.kMargin - NumerelloLayout.kChrome) /
                              naturalHeight);
       var scale = Math.min(NumerelloLayout.kMaxScale, Math.max(NumerelloLayout.kMinScale, fit));
+      var smallest = NumerelloLayout.kLegible / natural;
+      if (widthFit < scale) // narrower than the dialog at 16 px: smaller, while legible
+        scale = Math.max(smallest, widthFit);
       var pixels = natural * scale;
       var scaled = NumerelloLayout.measure(face, pixels);
       // Wider than the window at this scale (the letters' widths round up): one step smaller,
-      // while the text stays at its minimum size.
-      while (width * scaled.baseX / 4 > window.innerWidth - NumerelloLayout.kMargin &&
-             pixels - 0.5 >= natural * NumerelloLayout.kMinScale) {
+      // while the text stays legible.
+      while (width * scaled.baseX / 4 > room && pixels - 0.5 >= natural * smallest) {
         pixels -= 0.5;
         scaled = NumerelloLayout.measure(face, pixels);
       }
