@@ -139,6 +139,8 @@ try:
     check(len(program) == 1 and len(font) == 1 and
           all(os.path.exists(os.path.join(site, n)) for n in program + font),
           f"the program and the font are fetched once each, by their hashed names: {names}")
+    check("numerello.png" not in names,
+          f"the favicon is not fetched during the start (the program draws it): {names}")
     started = driver.execute_script("return window.numerelloStarted")
     check(all(at < started for name, at in fetched if name in program),
           f"the program's download begins before the loader runs ({started:.1f} ms): {fetched}")
@@ -343,6 +345,8 @@ finally:
 
 sizes = {name: os.path.getsize(os.path.join(site, name))
          for name in os.listdir(site) if name.endswith(".wasm") or name == "index.html"}
+icon = os.path.getsize(os.path.join(site, "numerello.png"))
+check(icon < 1024, f"the site's 32-pixel icon is compressed: {icon} bytes")
 check(sum(sizes.values()) < 600 * 1024,
       f"the site's WebAssembly and its page (with the loader) under 600 KB: {sizes}")
 print(f"load to dialog: {loaded_to_dialog:.0f} ms; {sizes}")
