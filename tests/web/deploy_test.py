@@ -176,6 +176,14 @@ with tempfile.TemporaryDirectory() as work:
                   f"{label}: the second load after the deployment is the new version: {loads}")
             check(caches_now(driver) == [second_cache],
                   f"{label}: only the new version's cache is left: {caches_now(driver)}")
+            pages = driver.execute_async_script("""
+                var done = arguments[arguments.length - 1];
+                caches.open(arguments[0]).then(function(c) { return c.keys(); }).then(function(keys) {
+                    done(keys.map(function(r) { return r.url; }).filter(function(u) {
+                        return /\\/(index\\.html)?$/.test(u); }));
+                }, function() { done(null); });""", second_cache)
+            check(pages is not None and len(pages) == 1,
+                  f"{label}: the cache holds the page once: {pages}")
         finally:
             driver.quit()
             server.shutdown()
