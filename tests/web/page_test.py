@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from site_server import chromium, serve  # noqa: E402
 from template_reading import mul_div, template_controls  # noqa: E402
 
-need("chromium", "/usr/bin/chromedriver", modules=["selenium"])
+need("chromium", "/usr/bin/chromedriver", modules=["selenium", "brotli"])
 from selenium import webdriver  # noqa: E402
 from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
@@ -345,6 +345,20 @@ finally:
 
 sizes = {name: os.path.getsize(os.path.join(site, name))
          for name in os.listdir(site) if name.endswith(".wasm") or name == "index.html"}
+# Precompressed forms beside every text file and the program, the same bytes once decompressed,
+# for hosts that serve them as they are; none left for a file that is not there.
+import gzip  # noqa: E402
+import brotli  # noqa: E402
+for name in sorted(os.listdir(site)):
+    path = os.path.join(site, name)
+    if name.endswith((".gz", ".br")):
+        check(os.path.exists(path[:-3]), f"{name}: a compressed form of no file")
+    elif name.endswith((".html", ".js", ".wasm", ".webmanifest", ".txt")):
+        data = open(path, "rb").read()
+        check(os.path.exists(path + ".gz") and gzip.decompress(open(path + ".gz", "rb").read()) == data,
+              f"{name}.gz is {name}, compressed")
+        check(os.path.exists(path + ".br") and brotli.decompress(open(path + ".br", "rb").read()) == data,
+              f"{name}.br is {name}, compressed")
 icon = os.path.getsize(os.path.join(site, "numerello.png"))
 check(icon < 1024, f"the site's 32-pixel icon is compressed: {icon} bytes")
 check(sum(sizes.values()) < 600 * 1024,
