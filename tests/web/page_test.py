@@ -337,6 +337,21 @@ try:
             shown()
             by_name("Numero da convertire").send_keys(Keys.ESCAPE)
             check(closed_line_shown(), "Escape ends the dialog too")
+            # The closed page: a heading in a landmark, the focused button described by the line
+            # that says what happened, and nothing for axe-core.
+            closed = driver.execute_script("""
+                var b = document.activeElement, line = document.getElementById('numerello-closed-line');
+                return [b.id, b.getAttribute('aria-describedby') === line.id, line.tagName,
+                        line.closest('section[aria-labelledby]') !== null];""")
+            check(closed == ["numerello-restart", True, "H1", True],
+                  f"the closed page's heading, landmark and the button's description: {closed}")
+            if axe_script:
+                violations = driver.execute_async_script("""
+                    var done = arguments[arguments.length - 1];
+                    axe.run(document).then(function(r) {
+                        done(r.violations.map(function(v) { return v.id + ': ' + v.nodes.length; }));
+                    });""")
+                check(not violations, f"axe-core reports no violation on the closed page: {violations}")
     errors = [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
     check(not errors, f"no errors in the browser's console: {errors}")
 finally:
