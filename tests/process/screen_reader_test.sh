@@ -34,7 +34,20 @@ with open(sys.argv[2], "wb", buffering=0) as log:
 PY
 stop_at_exit $!
 for _ in $(seq 100); do [ -e "$work/orca.tty" ] && break; sleep 0.1; done
-orca --replace --debug-file="$work/orca.tty" -u "$work/orca" >/dev/null 2>&1 &
+# Orca's launcher with two of its steps left out: `orca --replace` kills every Orca of the user
+# (the user's own screen reader too, and another test run's), and a plain `orca` refuses to start
+# beside one. This Orca runs on the test's own session bus under the name python3, so neither
+# reaches it nor it them.
+/usr/bin/python3 - --debug-file="$work/orca.tty" -u "$work/orca" >"$work/orca.out" 2>&1 <<'PY' &
+import sys
+launcher = open("/usr/bin/orca", encoding="utf-8").read()
+for step in ("setProcessName('orca')", "if otherOrcas():"):
+    if launcher.count(step) != 1:
+        sys.exit(f"orca's launcher has changed: no one {step!r} in /usr/bin/orca")
+launcher = launcher.replace("setProcessName('orca')", "pass").replace("if otherOrcas():", "if False:")
+sys.argv = ["orca"] + sys.argv[1:]
+exec(compile(launcher, "/usr/bin/orca", "exec"))
+PY
 stop_at_exit $!
 
 # said: the utterances so far, one a line.
