@@ -96,11 +96,6 @@ public:
     std::size_t Size() const { return m_size; }
     // Gives back the pending bytes from size on.
     void Truncate(std::size_t size) { m_size = std::min(size, m_size); }
-    // Gives back the bytes after the last line break: a line not yet finished.
-    void TruncateToLastLine() {
-        while (m_size > 0 && m_data[m_size - 1] != '\n')
-            --m_size;
-    }
     // The end of the last whole answer (a batch's record: a line, or an explanation's block and
     // the blank line before it), to which an interrupted batch gives its output back.
     void Commit() { m_committed = m_size; }

@@ -62,5 +62,6 @@ for arch in "${arches[@]}"; do
     fi
     # The summary, and which tests did not run and why (a skip is not a pass).
     sed -n '/tests passed/,$p' "$dir/ctest.log" | grep -v -e '^Total Test time' -e '^$'
-    bash tests/process/same_output.sh "$reference" "$dir/tests/numerello-convert-emulated" "$lines" "$arch"
+    timeout 1200 bash tests/process/same_output.sh "$reference" "$dir/tests/numerello-convert-emulated" \
+        "$lines" "$arch"
 done

@@ -81,13 +81,14 @@ if ! { CXXFLAGS="$hostile" LDFLAGS="-Ofast -flto=auto" cmake -S . -B build/flags
     tail -n 60 build/flags.log
     exit 1
 fi
-if ! build/flags/tests/engine_tests >build/flags/engine_tests.log 2>&1; then
+if ! timeout 600 build/flags/tests/engine_tests >build/flags/engine_tests.log 2>&1; then
     grep -E 'FAILED|Failure' -A4 build/flags/engine_tests.log | head -n 60
     exit 1
 fi
 echo "engine tests with $hostile: $(grep -E '^\[  PASSED  \]' build/flags/engine_tests.log)"
 /usr/bin/python3 tests/process/lines_of_every_kind.py 20000 19 build/flags/lines
-bash tests/process/same_output.sh build/default/cli/numerello-convert build/flags/cli/numerello-convert \
+timeout 600 bash tests/process/same_output.sh build/default/cli/numerello-convert \
+    build/flags/cli/numerello-convert \
     build/flags/lines "$hostile"
 
 echo "== cross builds under qemu (32-bit x86 with SSE2, 32-bit ARM, big-endian s390x)"

@@ -109,6 +109,15 @@ def live_region_says(text):
         return False
 
 
+def axe_violations():
+    """axe-core's findings on the page as it is (its script loaded once before)."""
+    return driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        axe.run(document).then(function(r) {
+            done(r.violations.map(function(v) { return v.id + ': ' + v.nodes.length; }));
+        });""")
+
+
 def closed_line_shown():
     try:
         WebDriverWait(driver, 10).until(lambda d: d.find_element(
@@ -293,11 +302,7 @@ try:
     # axe-core finds nothing.
     if axe_script:
         driver.execute_script(open(axe_script, encoding="utf-8").read())
-        violations = driver.execute_async_script("""
-            var done = arguments[arguments.length - 1];
-            axe.run(document).then(function(r) {
-                done(r.violations.map(function(v) { return v.id + ': ' + v.nodes.length; }));
-            });""")
+        violations = axe_violations()
         check(not violations, f"axe-core reports no violation: {violations}")
 
     groups = {value(n, "name"): n for n in tree if value(n, "role") == "radiogroup"}
@@ -346,11 +351,7 @@ try:
             check(closed == ["numerello-restart", True, "H1", True],
                   f"the closed page's heading, landmark and the button's description: {closed}")
             if axe_script:
-                violations = driver.execute_async_script("""
-                    var done = arguments[arguments.length - 1];
-                    axe.run(document).then(function(r) {
-                        done(r.violations.map(function(v) { return v.id + ': ' + v.nodes.length; }));
-                    });""")
+                violations = axe_violations()
                 check(not violations, f"axe-core reports no violation on the closed page: {violations}")
     errors = [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
     check(not errors, f"no errors in the browser's console: {errors}")
