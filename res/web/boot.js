@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The page's first script, inline in its head: the program's download and compilation and the
-// font's download begin before the rest of the page and its loader are read; the starter at the
+// font's download (where the system has no DejaVu Sans) begin before the rest of the page and its loader are read; the starter at the
 // loader's end takes them from numerelloEarly. Each is a promise of {value} or {error}, even
 // where the browser throws at once (no WebAssembly): a failure is the starter's to tell, never an
 // unhandled rejection. Opened as a file, the page fetches nothing.
@@ -15,6 +15,7 @@
   }
   // The program's and the font's names carry their contents' hash (put here by the build).
   var program = '@PROGRAM_FILE@';
+  var fontFile = '@FONT_FILE@';
   window.numerelloEarly = {
     programFile: program,
     // Compiled while it downloads. A host that sends the .wasm without its type (as
@@ -33,11 +34,17 @@
         });
       });
     }),
+    // The system's own DejaVu Sans where it has one (the face is the same: no download); the
+    // site's copy where not: {face} or {bytes}.
+    fontFile: fontFile,
     font: settled(function () {
-      return fetch('@FONT_FILE@').then(function (response) {
-        if (!response.ok)
-          throw new Error('HTTP ' + response.status);
-        return response.arrayBuffer();
+      var installed = new FontFace('DejaVu Sans', "local('DejaVu Sans'), local('DejaVuSans')");
+      return installed.load().then(function (face) { return {face: face}; }, function () {
+        return fetch(fontFile).then(function (response) {
+          if (!response.ok)
+            throw new Error('HTTP ' + response.status);
+          return response.arrayBuffer();
+        }).then(function (bytes) { return {bytes: bytes}; });
       });
     }),
   };

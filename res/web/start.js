@@ -15,6 +15,7 @@
   var closedNumeral = document.getElementById('numerello-closed-numeral');
   var restartWith = document.getElementById('numerello-restart-with');
   var shownOnce = false;
+  document.getElementById('numerello-stuck').remove(); // the scripts run
   // The numeral last typed: Enter ends the dialog (its OK), and on a phone that is the keyboard's
   // action key, which people press to put the keyboard away. The closed page shows the numeral
   // and offers a new start with it, so that nothing typed is lost without a word.
@@ -40,6 +41,13 @@
     retry.hidden = false;
   }
   function failed(reason) {
+    // A host's content security policy without 'wasm-unsafe-eval' refuses every compilation.
+    if (/wasm-(unsafe-)?eval|Content Security Policy|\bCSP\b/i.test(String(reason))) {
+      stopped('numerello: il server del sito vieta WebAssembly con una sua ' +
+              'Content-Security-Policy (senza \'wasm-unsafe-eval\'): il programma non si può ' +
+              'avviare (' + reason + ')');
+      return;
+    }
     stopped('numerello: il programma non si è potuto avviare (' + reason + ')');
   }
   retry.addEventListener('click', function () { location.reload(); });
@@ -60,10 +68,15 @@
 
   // The font from its bytes: a face made from data is ready at once, without waiting for the
   // page's next layout as a face loaded from a URL does.
+  // The system's own face needs nothing more; the site's copy, downloaded, is handed to the
+  // service worker once it runs (see keepOffline), so that an offline visit has it too.
+  var downloadedFont = null;
   var fontLoaded = early && early.font.then(function (fetched) {
     if (fetched.error)
       throw fetched.error;
-    var font = new FontFace('DejaVu Sans', fetched.value);
+    if (fetched.value.bytes)
+      downloadedFont = fetched.value.bytes.slice(0);
+    var font = fetched.value.face || new FontFace('DejaVu Sans', fetched.value.bytes);
     document.fonts.add(font);
     return font.loaded;
   }).then(null, function () {
@@ -93,7 +106,8 @@
     restartWith.hidden = true;
     messages.textContent = '';
     if (early === null) {
-      failed('il primo script della pagina non è stato eseguito');
+      failed('il primo script della pagina non è stato eseguito: il server del sito lo ha ' +
+             'forse cambiato o bloccato');
       return;
     }
     window.numerelloStarted = performance.now();
@@ -163,6 +177,11 @@
     if (!('serviceWorker' in navigator) || !window.isSecureContext)
       return;
     navigator.serviceWorker.register('service-worker.js').then(function (registration) {
+      if (downloadedFont) {
+        navigator.serviceWorker.ready.then(function (ready) {
+          ready.active.postMessage({store: early.fontFile, bytes: downloadedFont});
+        });
+      }
       if (registration.active)
         return registration.update();
     }).catch(function (error) {

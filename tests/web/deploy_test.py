@@ -97,16 +97,19 @@ class Host(http.server.SimpleHTTPRequestHandler):
         value = self.server.policy(self.path.split("?")[0])
         if value:
             self.send_header("Cache-Control", value)
+        for name, header in self.server.headers.items():
+            self.send_header(name, header)
         super().end_headers()
 
     def log_message(self, *args):
         pass
 
 
-def serve(first, policy):
+def serve(first, policy, headers=None):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Host)
     server.deployed = first
     server.policy = policy
+    server.headers = headers or {}
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -212,5 +215,74 @@ with tempfile.TemporaryDirectory() as work:
     finally:
         driver.quit()
         server.shutdown()
+
+    # Hosts that keep the page's scripts from running: a line in Italian says why, from what the
+    # page can still show (its markup alone when its style is refused too, its style otherwise,
+    # a few seconds on), never "Caricamento…" alone; a host that refuses only WebAssembly is
+    # named by the loader.
+    def rewritten(name, rewrite):
+        directory = os.path.join(work, name)
+        shutil.copytree(first, directory)
+        page = open(os.path.join(directory, "index.html"), encoding="utf-8").read()
+        with open(os.path.join(directory, "index.html"), "w", encoding="utf-8") as f:
+            f.write(rewrite(page))
+        return directory
+
+    # As a host's script deferral does (the scripts retyped, for the host's loader to run them,
+    # which the page's policy refuses).
+    deferred = rewritten("deferred", lambda page: page.replace(
+        "<script>", '<script type="text/rocketscript">'))
+    blocked = {
+        "a host's own policy, default-src 'self'": (
+            first, {"Content-Security-Policy": "default-src 'self'"}, 0),
+        "a page whose scripts the host has deferred": (deferred, {}, 4),
+    }
+    for label, (directory, headers, held) in blocked.items():
+        server = serve(directory, POLICIES["no-cache"], headers)
+        driver = chromium(webdriver, Service)
+        try:
+            driver.get(f"http://127.0.0.1:{server.server_address[1]}/")
+            began = time.time()
+            try:
+                WebDriverWait(driver, 15, poll_frequency=0.2).until(lambda d: d.find_element(
+                    "id", "numerello-stuck").is_displayed())
+                after = time.time() - began
+            except TimeoutException:
+                after = None
+            line = "".join(e.text for e in driver.find_elements("id", "numerello-stuck"))
+            check(after is not None and after >= held and "blocca gli" in line and
+                  "Content-Security-Policy" in line,
+                  f"{label}: the page says why it does not start "
+                  f"(after {after} s, at least {held} s): {line!r}")
+        finally:
+            driver.quit()
+            server.shutdown()
+    # The loader runs, and names what stopped the start.
+    minified = rewritten("minified", lambda page: re.sub(r"(?m)^ *// .*\n", "", page))
+    told = {
+        "a host's policy without 'wasm-unsafe-eval'": (first, {
+            "Content-Security-Policy":
+                "script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'"},
+            ("vieta WebAssembly", "wasm-unsafe-eval")),
+        "a page whose first script the host has minified": (
+            minified, {}, ("primo script della pagina", "cambiato o bloccato")),
+    }
+    for label, (directory, headers, words) in told.items():
+        server = serve(directory, POLICIES["no-cache"], headers)
+        driver = chromium(webdriver, Service)
+        try:
+            driver.get(f"http://127.0.0.1:{server.server_address[1]}/")
+            try:
+                WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+                    "return !document.getElementById('numerello-retry').hidden"))
+            except TimeoutException:
+                pass
+            said = driver.execute_script(
+                "return document.getElementById('numerello-messages').textContent")
+            check(all(word in said for word in words),
+                  f"{label}: the page says so, with a button to try again: {said!r}")
+        finally:
+            driver.quit()
+            server.shutdown()
 
 sys.exit(summary())

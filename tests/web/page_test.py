@@ -145,9 +145,13 @@ try:
     # Under names with their contents' hash, the ones in the site.
     program = [n for n in names if re.fullmatch(r"numerello-[0-9a-f]{12}\.wasm", n)]
     font = [n for n in names if re.fullmatch(r"DejaVuSans-[0-9a-f]{12}\.woff2", n)]
-    check(len(program) == 1 and len(font) == 1 and
-          all(os.path.exists(os.path.join(site, n)) for n in program + font),
-          f"the program and the font are fetched once each, by their hashed names: {names}")
+    check(len(program) == 1 and all(os.path.exists(os.path.join(site, n)) for n in program),
+          f"the program is fetched once, by its hashed name: {names}")
+    # The system has DejaVu Sans (the site's copy is cut from it): the page takes the system's.
+    check(not font, f"with DejaVu Sans on the system, the site's copy is not fetched: {names}")
+    check(driver.find_element(By.ID, "numerello-messages").text == "" and
+          not driver.find_elements(By.ID, "numerello-stuck"),
+          "a page that starts shows no message, and its line for blocked scripts is gone")
     check("numerello.png" not in names,
           f"the favicon is not fetched during the start (the program draws it): {names}")
     started = driver.execute_script("return window.numerelloStarted")

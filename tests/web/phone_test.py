@@ -13,6 +13,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "process"))
 from checks import check, need, summary  # noqa: E402
@@ -383,14 +384,57 @@ finally:
     driver.quit()
     server.shutdown()
 
-# A host without the font: the dialog comes up in another face, and the page says so.
+# A system without DejaVu Sans: the page downloads the site's copy once, its worker keeps it
+# (handed over by the page, which downloaded it before the worker ran), and offline the dialog
+# has it too.
+server = serve(site)
+driver = chromium(webdriver, Service, system_dejavu=False)
+driver.set_script_timeout(30)
+try:
+    driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+    check(shown(driver), "without the system's DejaVu Sans the dialog comes up")
+    fonts = driver.execute_script("""return performance.getEntriesByType('resource')
+        .map(function(e) { return e.name.split('/').pop(); })
+        .filter(function(n) { return /\\.woff2$/.test(n); })""")
+    check(len(fonts) == 1, f"and the site's font is downloaded once: {fonts}")
+    units = driver.execute_script(
+        "return document.querySelector('.numerello-dialog').dataset.baseUnits")
+    check(worker_ready(driver), "the service worker is active")
+    stored = []
+    for _ in range(50):
+        stored = driver.execute_async_script("""
+            var done = arguments[arguments.length - 1];
+            caches.keys().then(function(k) { return caches.open(k[0]); })
+                .then(function(c) { return c.keys(); })
+                .then(function(r) { done(r.map(function(q) { return q.url.split('/').pop(); })
+                    .filter(function(n) { return /\\.woff2$/.test(n); })); }, function() { done([]); });""")
+        if stored:
+            break
+        time.sleep(0.1)
+    check(stored == fonts, f"the worker keeps the font the page downloaded: {stored}")
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    driver.refresh()
+    check(shown(driver), "offline, the dialog comes up")
+    said = driver.find_element(By.ID, "numerello-messages").text
+    offline_units = driver.execute_script(
+        "return document.querySelector('.numerello-dialog').dataset.baseUnits")
+    check(said == "" and offline_units == units,
+          f"offline, in DejaVu Sans ({units}): {offline_units}, {said!r}")
+finally:
+    driver.quit()
+    server.shutdown()
+
+# A host without the font, on a system without it: the dialog comes up in another face, and the
+# page says so.
 with tempfile.TemporaryDirectory() as copy:
     shutil.copytree(site, copy, dirs_exist_ok=True)
     for name in os.listdir(copy):
         if name.startswith("DejaVuSans-") and name.endswith(".woff2"):
             os.remove(os.path.join(copy, name))
     server = serve(copy)
-    driver = chromium(webdriver, Service)
+    driver = chromium(webdriver, Service, system_dejavu=False)
     try:
         driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
         check(shown(driver), "without its font the dialog comes up")

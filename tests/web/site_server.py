@@ -6,6 +6,7 @@ import gzip
 import io
 import os
 import http.server
+import tempfile
 import threading
 
 
@@ -26,13 +27,30 @@ def serve(directory, handler=QuietHandler):
     return server
 
 
-def chromium(webdriver, service, window="560,480"):
+# A fontconfig that hides the system's DejaVu Sans: the page's own copy is then the one it has.
+_fonts = tempfile.TemporaryDirectory(prefix="numerello-fonts-")
+WITHOUT_DEJAVU = os.path.join(_fonts.name, "fonts.conf")
+with open(WITHOUT_DEJAVU, "w", encoding="utf-8") as _conf:
+    _conf.write("""<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont><glob>*/dejavu/*</glob></rejectfont></selectfont>
+</fontconfig>
+""")
+
+
+def chromium(webdriver, service, window="560,480", system_dejavu=True):
+    """Headless Chromium; with system_dejavu=False, on a system without DejaVu Sans."""
     options = webdriver.ChromeOptions()
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--window-size={window}",
                      "--hide-scrollbars"):
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=service("/usr/bin/chromedriver"), options=options)
+    env = dict(os.environ)
+    if not system_dejavu:
+        env["FONTCONFIG_FILE"] = WITHOUT_DEJAVU
+    return webdriver.Chrome(service=service("/usr/bin/chromedriver", env=env), options=options)
 
 
 class CompressingHandler(QuietHandler):
