@@ -8,6 +8,8 @@
 (function () {
   'use strict';
   var closed = document.getElementById('numerello-closed');
+  var closedLine = document.getElementById('numerello-closed-line');
+  var closedText = closedLine.textContent;
   var restart = document.getElementById('numerello-restart');
   var messages = document.getElementById('numerello-messages');
   var loading = document.getElementById('numerello-loading');
@@ -127,6 +129,9 @@
       onAbort: function (what) { crashed(what); },
       onExit: function () {
         document.title = 'Numerello';
+        // The closing line is put into its live region once the region is shown.
+        closedLine.textContent = '';
+        setTimeout(function () { closedLine.textContent = closedText; }, 100);
         closed.hidden = false;
         if (lastNumeral !== '') {
           closedNumeral.textContent = 'Il numero scritto era: ' + lastNumeral;

@@ -103,7 +103,7 @@ def live_region_says(text):
     try:
         WebDriverWait(driver, 5).until(lambda d: d.execute_script(
             "var s = document.querySelector('.numerello-dialog [role=status]');"
-            "return s !== null && s.textContent") == text)
+            "return s !== null && s.textContent") in (text, text + "\u00a0"))
         return True
     except TimeoutException:
         return False
@@ -121,7 +121,8 @@ def axe_violations():
 def closed_line_shown():
     try:
         WebDriverWait(driver, 10).until(lambda d: d.find_element(
-            By.ID, "numerello-closed").is_displayed())
+            By.ID, "numerello-closed").is_displayed() and d.find_element(
+            By.ID, "numerello-closed-line").text != "")
     except TimeoutException:
         return False
     return (driver.find_element(By.ID, "numerello-closed-line").text == "Numerello è stato chiuso."
@@ -199,8 +200,11 @@ try:
         driver.find_element(By.TAG_NAME, "body").click()  # no focus ring in the picture
         check(driver.save_screenshot(screenshot), f"the screenshot is saved in {screenshot}")
     # What a screen reader hears after each Converti: the result, in a polite live region; the
-    # same result again is said again (the region is emptied first).
+    # same result again is said again: the region is emptied first, and the text differs from
+    # the one before by a trailing no-break space (a screen reader drops a repeated text).
     check(live_region_says("Risultato 1010.101"), "the live region carries the result")
+    before = driver.execute_script(
+        "return document.querySelector('.numerello-dialog [role=status]').textContent")
     driver.execute_script("""
         var s = document.querySelector('.numerello-dialog [role=status]');
         window.liveTexts = [];
@@ -209,8 +213,10 @@ try:
     converti().click()
     check(live_region_says("Risultato 1010.101"), "the same result is announced again")
     texts = driver.execute_script("return window.liveTexts")
-    check(texts[:1] == [""] and texts[-1:] == ["Risultato 1010.101"],
-          f"the live region is emptied before the same result is put there again: {texts}")
+    check(texts[:1] == [""] and len(texts) > 1 and texts[-1] != before and
+          texts[-1].rstrip("\u00a0") == "Risultato 1010.101",
+          f"the live region is emptied, then given the same result in another text: "
+          f"{before!r}, {texts}")
     check(convert("FF.8", "Hex", "Dec") == "255.500000", "FF.8 Hex -> Dec is 255.500000")
     check(live_region_says("Risultato 255.500000"), "the live region carries the new result")
     check(convert("0.1", "Dec", "Hex") == "0.1999999999999A", "0.1 Dec -> Hex is 0.1999999999999A")
@@ -274,12 +280,22 @@ try:
     def value(node, key):
         return node.get(key, {}).get("value")
 
-    dialogs = [n for n in tree if value(n, "role") == "dialog"]
-    check([value(n, "name") for n in dialogs] == ["Numerello"],
-          f"one dialog named by its caption alone: {[value(n, 'name') for n in dialogs]}")
+    def roledescription(node):
+        return next((value(p, "value") for p in node.get("properties", [])
+                     if p.get("name") == "roledescription"), None)
+
+    # The dialog: a group that says it is one (not the dialog role, see Accessibility.js), in an
+    # application, so that a screen reader in focus mode stays in it.
+    dialogs = [n for n in tree if roledescription(n) == "dialog"]
+    check([(value(n, "role"), value(n, "name")) for n in dialogs] == [("group", "Numerello")],
+          f"one dialog named by its caption alone: "
+          f"{[(value(n, 'role'), value(n, 'name')) for n in dialogs]}")
     description = value(dialogs[0], "description") if dialogs else None
     check(description == "Numerello Bin - Dec - Hex - Oct Contatti: numerello@example.org",
           f"the dialog is described by its group caption and contact line: {description!r}")
+    parent = by_id.get(dialogs[0].get("parentId")) if dialogs else None
+    check(parent is not None and value(parent, "role") == "application",
+          f"the dialog lies in an application: {parent and value(parent, 'role')}")
     live = [n for n in tree if value(n, "role") == "status"]
     check(len(live) == 1, f"one live region: {len(live)}")
 
@@ -344,16 +360,26 @@ try:
         if check(closed_line_shown(), "Enter on a radio button ends the dialog too"):
             driver.find_element(By.ID, "numerello-restart").click()
             shown()
+            driver.execute_script("""
+                var line = document.getElementById('numerello-closed-line');
+                window.closedTexts = [];
+                new MutationObserver(function() {
+                    window.closedTexts.push([line.textContent, !line.closest('section').hidden]);
+                }).observe(line, {childList: true, characterData: true, subtree: true});""")
             by_name("Numero da convertire").send_keys(Keys.ESCAPE)
             check(closed_line_shown(), "Escape ends the dialog too")
-            # The closed page: a heading in a landmark, the focused button described by the line
-            # that says what happened, and nothing for axe-core.
+            # The closed page: a heading in a landmark, the focus on the button that starts again,
+            # the line put into its live region once the region is shown (a screen reader says
+            # it, whether or not it presents the new focus), and nothing for axe-core.
             closed = driver.execute_script("""
                 var b = document.activeElement, line = document.getElementById('numerello-closed-line');
-                return [b.id, b.getAttribute('aria-describedby') === line.id, line.tagName,
+                return [b.id, line.getAttribute('aria-live'), line.tagName,
                         line.closest('section[aria-labelledby]') !== null];""")
-            check(closed == ["numerello-restart", True, "H1", True],
-                  f"the closed page's heading, landmark and the button's description: {closed}")
+            check(closed == ["numerello-restart", "polite", "H1", True],
+                  f"the closed page's heading, landmark, live region and focus: {closed}")
+            texts = driver.execute_script("return window.closedTexts")
+            check(texts[-1:] == [["Numerello è stato chiuso.", True]],
+                  f"the closing line is put into the shown live region: {texts}")
             if axe_script:
                 violations = axe_violations()
                 check(not violations, f"axe-core reports no violation on the closed page: {violations}")

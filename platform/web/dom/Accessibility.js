@@ -1,16 +1,30 @@
 // SPDX-License-Identifier: MIT
-// What assistive technologies read of the dialog in the page: its name (the caption's text
-// alone) and description (the words that belong to no control), a polite live region that
-// reads out what the program writes into a read-only edit, the controls' names and
-// descriptions, and the radio groups' names.
+// What assistive technologies read of the dialog in the page: the application it lies in, its
+// name (the caption's text alone) and description (the words that belong to no control, said
+// as it opens), a polite live region that reads out what the program writes into a read-only
+// edit, the controls' names and descriptions, and the radio groups' names.
 
 mergeInto(LibraryManager.library, {
   $NumerelloAccess__deps: ['$NumerelloDom'],
   $NumerelloAccess: {
     // Names the dialog by its caption's text alone (the caption bar also holds the OK button)
     // and gives it its live region.
+    // The dialog is the page's content, not a window over it: a group that says it is a dialog,
+    // in an application (record.around, which the page holds). In an application a screen
+    // reader that is in its focus mode, as it is in the numeral box, stays in it among the
+    // controls, so the arrow keys reach the radio buttons, as on the desktop, instead of moving
+    // its reading cursor; the application is around the dialog, not inside it, so that the
+    // dialog is what the reader names on entry. Not the dialog role: Firefox makes a dialog's
+    // showing a window activation, on which Orca puts back its browse mode (the digits typed
+    // next then move among headings).
     prepareDialog: function(record, heading) {
+      record.frame.setAttribute('role', 'group');
+      record.frame.setAttribute('aria-roledescription', 'dialog');
       record.frame.setAttribute('aria-labelledby', heading.id);
+      record.around = document.createElement('div');
+      record.around.setAttribute('role', 'application');
+      record.around.setAttribute('aria-labelledby', heading.id);
+      record.around.appendChild(record.frame);
       var status = document.createElement('div');
       status.className = 'numerello-status';
       status.setAttribute('role', 'status');
@@ -25,13 +39,36 @@ mergeInto(LibraryManager.library, {
       var described = dialog.frame.getAttribute('aria-describedby');
       dialog.frame.setAttribute('aria-describedby', described ? described + ' ' + words.id : words.id);
     },
-    // Puts "<name> <text>" into the dialog's live region; emptied first, so that the same result
-    // twice is read twice.
+    // The dialog's words are said on opening, as a screen reader says a dialog's: a group is
+    // only named, so the control that takes the focus first is described by them too, until it
+    // loses the focus. (A live region would do, were it not dropped when a page's start floods
+    // the screen reader with events; a focus is never dropped.)
+    describeOpening: function(dialog, control) {
+      var words = dialog.frame.getAttribute('aria-describedby');
+      if (!words)
+        return;
+      var own = control.getAttribute('aria-describedby');
+      control.setAttribute('aria-describedby', own ? words + ' ' + own : words);
+      control.addEventListener('blur', function() {
+        if (own)
+          control.setAttribute('aria-describedby', own);
+        else
+          control.removeAttribute('aria-describedby');
+      }, {once: true});
+    },
+    // Puts "<name> <text>" into the dialog's live region. A screen reader drops an announcement
+    // with the same text as the one before (Orca takes it for a duplicate), so every other one
+    // ends in a no-break space, which no voice reads: the same result twice is read twice.
     announce: function(record, text) {
-      var status = record.dialog.status;
       var name = record.element.getAttribute('aria-label');
+      NumerelloAccess.say(record.dialog, name ? name + ' ' + text : text);
+    },
+    say: function(dialog, line) {
+      var status = dialog.status;
+      dialog.announced = !dialog.announced;
+      line += dialog.announced ? '' : '\u00a0';
       status.textContent = '';
-      setTimeout(function() { status.textContent = name ? name + ' ' + text : text; }, 50);
+      setTimeout(function() { status.textContent = line; }, 50);
     },
   },
 

@@ -36,13 +36,15 @@ mergeInto(LibraryManager.library, {
     var title = NumerelloDom.text(caption, length);
     var frame = document.createElement('div');
     frame.className = 'numerello-dialog';
-    frame.setAttribute('role', 'dialog');
     frame.hidden = true;
     var bar = document.createElement('div');
     bar.className = 'numerello-caption';
     bar.id = 'numerello-caption-' + NumerelloDom.windows.length;
     var heading = document.createElement('span');
     heading.id = bar.id + '-title';
+    // The caption is the page's heading, as the window's title is the desktop's.
+    heading.setAttribute('role', 'heading');
+    heading.setAttribute('aria-level', '1');
     heading.textContent = title;
     bar.appendChild(heading);
     var record = {
@@ -74,7 +76,7 @@ mergeInto(LibraryManager.library, {
     record.client = client;
     frame.addEventListener('keydown', function(event) { NumerelloKeys.keyDown(record, event); }, true);
     document.title = title;
-    NumerelloDom.host().appendChild(frame);
+    NumerelloDom.host().appendChild(record.around);
     return handle;
   },
 
@@ -188,7 +190,7 @@ mergeInto(LibraryManager.library, {
     var dialog = NumerelloDom.get(handle);
     if (dialog === null)
       return;
-    dialog.frame.remove();
+    dialog.around.remove();
     dialog.ended = true;
     if (dialog.onResize)
       window.removeEventListener('resize', dialog.onResize);

@@ -3,14 +3,30 @@
 // dialog is shown until the command that ends it has returned.
 
 mergeInto(LibraryManager.library, {
-  numerello_dom_run_modal__deps: ['$NumerelloDom'],
+  numerello_dom_run_modal__deps: ['$NumerelloDom', '$NumerelloAccess'],
   numerello_dom_run_modal: function(handle) {
     var dialog = NumerelloDom.get(handle);
     return Asyncify.handleSleep(function(wakeUp) {
       dialog.frame.hidden = false;
+      // The focus goes in once the page has loaded and two frames later: a screen reader then
+      // has the page's end of loading before the dialog's focus (Chromium sends both at once
+      // otherwise, and Orca says "Loading" after the dialog).
       var focus = dialog.pendingFocus;
-      if (focus !== null)
-        focus.element.focus();
+      function takeFocus() {
+        if (dialog.ended)
+          return;
+        if (focus !== null && document.activeElement === document.body) {
+          NumerelloAccess.describeOpening(dialog, focus.element);
+          focus.element.focus();
+        }
+      }
+      function inTwoFrames() {
+        requestAnimationFrame(function() { requestAnimationFrame(takeFocus); });
+      }
+      if (document.readyState === 'complete')
+        inTwoFrames();
+      else
+        window.addEventListener('load', inTwoFrames, {once: true});
       dialog.frame.dispatchEvent(new CustomEvent('numerello-shown', {bubbles: true}));
       dialog.wake = wakeUp;
     });
