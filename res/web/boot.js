@@ -21,11 +21,14 @@
     // Compiled while it downloads. A host that sends the .wasm without its type (as
     // application/octet-stream) makes the streaming compilation refuse it: the same download's
     // bytes are compiled then, never a second download.
+    // Its bytes are kept too, for the service worker (which then never downloads it again).
+    programBytes: null,
     program: settled(function () {
       return fetch(program, {credentials: 'same-origin'}).then(function (response) {
         if (!response.ok)
           throw new Error('HTTP ' + response.status + ' for ' + program);
         var copy = response.clone();
+        window.numerelloEarly.programBytes = response.clone().arrayBuffer();
         return new Promise(function (resolve) {
           resolve(WebAssembly.compileStreaming(response));
         }).then(null, function (error) {

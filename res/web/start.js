@@ -71,7 +71,8 @@
   // The font from its bytes: a face made from data is ready at once, without waiting for the
   // page's next layout as a face loaded from a URL does.
   // The system's own face needs nothing more; the site's copy, downloaded, is handed to the
-  // service worker once it runs (see keepOffline), so that an offline visit has it too.
+  // service worker once it runs (see keepOffline), as the program is, so that an offline visit
+  // has it too.
   var downloadedFont = null;
   var fontLoaded = early && early.font.then(function (fetched) {
     if (fetched.error)
@@ -182,11 +183,17 @@
     if (!('serviceWorker' in navigator) || !window.isSecureContext)
       return;
     navigator.serviceWorker.register('service-worker.js').then(function (registration) {
-      if (downloadedFont) {
-        navigator.serviceWorker.ready.then(function (ready) {
+      // What this visit downloaded is handed to the worker (it keeps what its name's hash names).
+      navigator.serviceWorker.ready.then(function (ready) {
+        if (downloadedFont)
           ready.active.postMessage({store: early.fontFile, bytes: downloadedFont});
-        });
-      }
+        if (early.programBytes) {
+          early.programBytes.then(function (bytes) {
+            ready.active.postMessage({store: early.programFile, bytes: bytes});
+          }, function () {});
+          early.programBytes = null;
+        }
+      });
       if (registration.active)
         return registration.update();
     }).catch(function (error) {

@@ -101,6 +101,15 @@ class Host(http.server.SimpleHTTPRequestHandler):
             self.send_header(name, header)
         super().end_headers()
 
+    def send_response(self, code, message=None):
+        self.server.answered.append((self.path.split("?")[0], code))
+        super().send_response(code, message)
+
+    def send_header(self, keyword, value):
+        if keyword.lower() in self.server.dropped:
+            return
+        super().send_header(keyword, value)
+
     def log_message(self, *args):
         pass
 
@@ -110,6 +119,8 @@ def serve(first, policy, headers=None):
     server.deployed = first
     server.policy = policy
     server.headers = headers or {}
+    server.answered = []
+    server.dropped = set()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -187,6 +198,46 @@ with tempfile.TemporaryDirectory() as work:
                 }, function() { done(null); });""", second_cache)
             check(pages is not None and len(pages) == 1,
                   f"{label}: the cache holds the page once: {pages}")
+        finally:
+            driver.quit()
+            server.shutdown()
+
+    # A first visit downloads each file once, the service worker's install included: the program
+    # is handed to the worker by the page, and the page, which it asks of the server again, is
+    # answered "not modified" by a host with validators. A host without them sends the page again
+    # (the worker cannot have it otherwise and keep the site offline from the first visit),
+    # nothing else.
+    for label, dropped in (("a host with Last-Modified", set()),
+                           ("a host without validators", {"last-modified", "etag"})):
+        server = serve(first, POLICIES["no-cache"])
+        server.dropped = dropped
+        driver = chromium(webdriver, Service)
+        driver.set_script_timeout(30)
+        try:
+            _, _, up = visit(driver, f"http://127.0.0.1:{server.server_address[1]}/")
+            driver.execute_async_script("""
+                var done = arguments[arguments.length - 1];
+                navigator.serviceWorker.ready.then(function() { done(true); });""")
+            stored = []
+            for _ in range(50):
+                stored = driver.execute_async_script("""
+                    var done = arguments[arguments.length - 1];
+                    caches.keys().then(function(k) { return caches.open(k[0]); })
+                        .then(function(c) { return c.keys(); })
+                        .then(function(r) { done(r.map(function(q) { return q.url.split('/').pop(); })); },
+                              function() { done([]); });""")
+                if first_program in stored:
+                    break
+                time.sleep(0.1)
+            bodies = {}
+            for path, code in server.answered:
+                if code == 200:
+                    bodies[path] = bodies.get(path, 0) + 1
+            again = sorted(path for path, count in bodies.items() if count > 1)
+            expected = [] if not dropped else ["/"]
+            check(up and first_program in stored and again == expected,
+                  f"{label}: a first visit downloads each file once ({expected} again), and the "
+                  f"worker keeps the program: again {again}, stored {stored}, {server.answered}")
         finally:
             driver.quit()
             server.shutdown()
