@@ -141,6 +141,14 @@ def visit(driver, address):
     return second, program, up
 
 
+def cached_files(driver, cache):
+    return driver.execute_async_script("""
+        var done = arguments[arguments.length - 1];
+        caches.open(arguments[0]).then(function(c) { return c.keys(); }).then(function(keys) {
+            done(keys.map(function(r) { return r.url.split('/').pop(); }));
+        }, function() { done([]); });""", cache)
+
+
 def caches_now(driver):
     return driver.execute_async_script("""
         var done = arguments[arguments.length - 1];
@@ -173,7 +181,7 @@ with tempfile.TemporaryDirectory() as work:
             visit(driver, address)
             time.sleep(2)
             server.deployed = second_dir
-            loads = []
+            loads, held = [], []
             for _ in range(2):
                 loads.append(visit(driver, address))
                 # A visitor's next visit comes later than at once: the new worker, found at this
@@ -181,6 +189,12 @@ with tempfile.TemporaryDirectory() as work:
                 deadline = time.time() + 15
                 while time.time() < deadline and caches_now(driver) != [second_cache]:
                     time.sleep(0.2)
+                if not held:
+                    held = cached_files(driver, second_cache)
+            # Whole offline from then on: the new version's cache holds the new program before
+            # the new page has run (this visitor's system has DejaVu Sans: no font).
+            check(sorted(held) == sorted(["", second_program]),
+                  f"{label}: once installed, the new version's cache holds its page and program: {held}")
             for n, (second, program, up) in enumerate(loads, 1):
                 check(up, f"{label}, load {n} after the deployment: the dialog comes up")
                 check(program == (second_program if second else first_program),
