@@ -29,13 +29,25 @@ url=http://127.0.0.1:$port/
 
 # since MARK: what was said after the MARK-th utterance.
 since() { said | tail -n +$(($1 + 1)); }
+# Until Orca's log has been still for 2 s (30 s at most): Orca has dealt with what came before.
+settle() {
+    local size=-1 still=0
+    for _ in $(seq 300); do
+        local now
+        now=$(stat -c %s "$work/orca.log")
+        if [ "$now" = "$size" ]; then still=$((still + 1)); else still=0; size=$now; fi
+        [ "$still" -ge 20 ] && return 0
+        sleep 0.1
+    done
+}
 
 visit() { # BROWSER COMMAND...: the page in a browser already running, then the dialog by keys
     local name=$1
     shift
     setsid "$@" >"$work/$name.log" 2>&1 &
     local browser=$!
-    sleep 6 # the browser is up, its start-up spoken
+    sleep 4 # the browser is up
+    settle  # and its start-up spoken
     local mark
     mark=$(said | wc -l)
     xdotool key ctrl+l
@@ -78,7 +90,7 @@ visit() { # BROWSER COMMAND...: the page in a browser already running, then the 
     [ "$failures" = 0 ] || { echo "Orca said with $name:"; since 0 | sed 's/^/  /'; }
     kill -- -"$browser" 2>/dev/null
     wait "$browser" 2>/dev/null
-    sleep 1
+    settle
 }
 
 visit chromium chromium --no-sandbox --user-data-dir="$work/chromium" --no-first-run \
