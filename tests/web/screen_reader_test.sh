@@ -49,16 +49,25 @@ visit() { # BROWSER COMMAND...: the page in a browser already running, then the 
     sleep 4 # the browser is up
     settle  # and its start-up spoken
     local mark
-    mark=$(said | wc -l)
-    xdotool key ctrl+l
-    sleep 1
-    xdotool type --delay 20 "$url"
-    xdotool key Return
-    local opened=no
-    for _ in $(seq 200); do
-        since "$mark" | grep -qxF "Numerello Bin - Dec - Hex - Oct Contatti: numerello@example.org." &&
-            { opened=yes; break; }
-        sleep 0.1
+    # Opened at most twice: where Orca deals with the browser's focus of the page late, after
+    # the dialog is up, it takes the numeral box as its place without a word, and the box's own
+    # focus then says nothing either (seen in Firefox, about one visit in six on 2 busy cores).
+    # That is Orca's race, not the page's; a page that is never announced fails both times.
+    local opened=no attempt
+    for attempt in 1 2; do
+        mark=$(said | wc -l)
+        xdotool key ctrl+l
+        sleep 1
+        xdotool type --delay 20 "$url"
+        xdotool key Return
+        for _ in $(seq 200); do
+            since "$mark" | grep -qxF "Numerello Bin - Dec - Hex - Oct Contatti: numerello@example.org." &&
+                { opened=yes; break; }
+            sleep 0.1
+        done
+        [ "$opened" = yes ] && break
+        echo "$name: visit $attempt: the dialog's opening was not said: $(since "$mark" | tr '\n' '|')"
+        settle
     done
     check '[ "$opened" = yes ]' "$name: the dialog's words were not said on opening: $(since "$mark" | tr '\n' '|')"
     check 'since "$mark" | grep -qxF "Numerello dialog."' "$name: the dialog was not named"

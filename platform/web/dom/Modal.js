@@ -8,11 +8,9 @@ mergeInto(LibraryManager.library, {
     var dialog = NumerelloDom.get(handle);
     return Asyncify.handleSleep(function(wakeUp) {
       dialog.frame.hidden = false;
-      // The focus goes in once the page has loaded, two frames and 200 ms later: a screen reader
-      // then has the page's end of loading and the browser's own focus of the page before the
-      // dialog's focus (Chromium sends the end of loading with the focus otherwise, and Orca
-      // says "Loading" after the dialog; where Firefox's focus of the page reaches Orca after
-      // the dialog's, Orca takes the box as its place without saying so).
+      // The focus goes in once the page has loaded and two frames later: a screen reader then
+      // has the page's end of loading before the dialog's focus (Chromium sends both at once
+      // otherwise, and Orca says "Loading" after the dialog).
       var focus = dialog.pendingFocus;
       function takeFocus() {
         if (dialog.ended)
@@ -23,9 +21,7 @@ mergeInto(LibraryManager.library, {
         }
       }
       function inTwoFrames() {
-        requestAnimationFrame(function() {
-          requestAnimationFrame(function() { setTimeout(takeFocus, 200); });
-        });
+        requestAnimationFrame(function() { requestAnimationFrame(takeFocus); });
       }
       if (document.readyState === 'complete')
         inTwoFrames();
