@@ -142,17 +142,26 @@ private:
     DialogWindow* m_window;
 };
 
-// A read-only edit box: Qt reports its line edits as editable even when they are read-only.
-// This one is text that can be read, selected and copied, but not edited.
-class ReadOnlyEditAccessible : public TextWidgetAccessible {
+// An edit box, read as plain text in one run (Qt's own line edit answers an empty run at each
+// offset: Orca then asks for every character's attributes in turn, 37,767 calls and 18.8 s for a
+// pasted 32,767-character numeral, and drops the line's last character). Qt reports its line
+// edits as editable even when they are read-only; a read-only one here is text that can be read,
+// selected and copied, but not edited. The edit box's own code sends the text's change events.
+class EditAccessible : public TextWidgetAccessible, public QAccessibleEditableTextInterface {
 public:
-    explicit ReadOnlyEditAccessible(QLineEdit* edit)
+    explicit EditAccessible(QLineEdit* edit)
         : TextWidgetAccessible(edit, QAccessible::EditableText), m_edit(edit) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::EditableTextInterface && !m_edit->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return TextWidgetAccessible::interface_cast(type);
+    }
 
     QAccessible::State state() const override {
         QAccessible::State state = TextWidgetAccessible::state();
-        state.readOnly = true;
-        state.editable = false;
+        state.readOnly = m_edit->isReadOnly();
+        state.editable = !m_edit->isReadOnly();
         state.focusable = true;
         state.selectableText = true;
         return state;
@@ -162,6 +171,10 @@ public:
         if (kind == QAccessible::Value)
             return m_edit->text();
         return QAccessibleWidget::text(kind);
+    }
+    void setText(QAccessible::Text kind, const QString& text) override {
+        if (kind == QAccessible::Value && !m_edit->isReadOnly())
+            m_edit->setText(text);
     }
 
     // The text interface, over the line edit.
@@ -190,6 +203,17 @@ public:
     }
     void scrollToSubstring(int start, int) override { m_edit->setCursorPosition(start); }
 
+    // The editable text interface: as a paste would, so the box's length limit and its rules for
+    // what it takes (the first line) hold.
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (m_edit->isReadOnly())
+            return;
+        m_edit->setSelection(start, end - start);
+        m_edit->insert(SingleLineEdit::FirstLine(text));
+    }
+
 private:
     QLineEdit* m_edit;
 };
@@ -199,8 +223,8 @@ QAccessibleInterface* DialogFactory(const QString&, QObject* object) {
         return new AnnouncerAccessible(announcer);
     if (auto* window = dynamic_cast<DialogWindow*>(object))
         return new DialogAccessible(window);
-    if (auto* edit = dynamic_cast<SingleLineEdit*>(object); edit && edit->isReadOnly())
-        return new ReadOnlyEditAccessible(edit);
+    if (auto* edit = dynamic_cast<SingleLineEdit*>(object))
+        return new EditAccessible(edit);
     return nullptr;
 }
 
@@ -220,11 +244,8 @@ void AnnounceProgramText(QLineEdit* edit) {
     else if (announcer->parentWidget() != focus)
         announcer->setParent(focus);
     announcer->show();
-    if (!announcer->m_text.isEmpty()) {
-        QAccessibleTextRemoveEvent removed(announcer, 0, announcer->m_text);
-        announcer->m_text.clear();
-        QAccessible::updateAccessibility(&removed);
-    }
+    // The new text replaces the old without a removal event: Orca says "Selection deleted." for
+    // the removal of selected text, before every announcement but the first.
     const QString name = edit->accessibleName();
     announcer->m_text = name.isEmpty() ? edit->text() : name + ' ' + edit->text();
     QAccessibleTextInsertEvent inserted(announcer, 0, announcer->m_text);

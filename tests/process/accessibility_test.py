@@ -106,6 +106,24 @@ def read_tree(app):
     check("read only" in states(output) and "editable" not in states(output),
           f"output box states {sorted(states(output))}")
     check("editable" in states(children[0]), f"input box states {sorted(states(children[0]))}")
+    # Text put in by an assistive technology keeps the box's rules (the first line), and the box
+    # reads as one run of text, whole: a run per offset makes a screen reader ask for every
+    # character's attributes and drop the last one.
+    box = children[0]
+    try:
+        box.queryEditableText().insertText(0, "10.625\n7", len("10.625\n7"))
+    except NotImplementedError:
+        check(False, "the input box has no editable text interface")
+    wait_for(lambda: box.queryText().getText(0, -1) == "10.625" or None, 5)
+    text = box.queryText()
+    check(text.getText(0, -1) == "10.625", f"inserted text keeps its first line: {text.getText(0, -1)!r}")
+    runs = {tuple(text.getAttributeRun(offset, False)[1:]) for offset in range(6)}
+    check(runs == {(0, 6)}, f"the input box's text is one run, whole: {sorted(runs)}")
+    try:
+        output.queryEditableText()
+        check(False, "the output box offers editable text")
+    except NotImplementedError:
+        pass
 
     target = children[3:7]
     source = children[7:11]

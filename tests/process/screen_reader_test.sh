@@ -22,6 +22,10 @@ check 'wait_for 1 "Numero da convertire text."' "the input box was not announced
 
 xdotool type --delay 30 10.625
 wait_for 1 "5 "
+# The numeral box read whole: away and back.
+press Tab "Risultato read only text."
+press shift+Tab "Numero da convertire text."
+check 'wait_for 1 "10.625 selected."' "the numeral box was not read whole: $(said | tail -n 2 | tr '\n' '|')"
 # Backwards from the input: the source group (Dec checked by the arrows), the target group (Bin),
 # then Converti.
 press shift+Tab "Oct."
@@ -30,9 +34,11 @@ press shift+Tab "Dec."
 for name in Oct Hex Bin; do press Up "$name."; done
 press shift+Tab "Converti push button."
 press space "Risultato 1010.101"
-# Once: the next utterance is the next key's.
+# Once a press, and alone: nothing about the previous announcement's going.
 press space "Risultato 1010.101"
-check '[ "$(said | grep -cxF "Risultato 1010.101")" = 2 ]' "the result was not said once a press"
+press space "Risultato 1010.101"
+check '[ "$(said | grep -cxF "Risultato 1010.101")" = 3 ]' "the result was not said once a press"
+check '! said | grep -qxF "Selection deleted."' "a press said \"Selection deleted.\" before the result"
 press shift+Tab "Risultato read only text."
 check 'wait_for 1 "1010.101 selected."' "on Risultato: $(said | tail -n 2 | tr '\n' '|')"
 
