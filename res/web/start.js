@@ -17,7 +17,9 @@
   var closedNumeral = document.getElementById('numerello-closed-numeral');
   var restartWith = document.getElementById('numerello-restart-with');
   var shownOnce = false;
-  document.getElementById('numerello-stuck').remove(); // the scripts run
+  var stuck = document.getElementById('numerello-stuck'); // its line for scripts that never run
+  if (stuck)
+    stuck.remove();
   // The numeral last typed: Enter ends the dialog (its OK), and on a phone that is the keyboard's
   // action key, which people press to put the keyboard away. The closed page shows the numeral
   // and offers a new start with it, so that nothing typed is lost without a word.
@@ -68,11 +70,10 @@
 
   var early = window.numerelloEarly || null;
 
-  // The font from its bytes: a face made from data is ready at once, without waiting for the
-  // page's next layout as a face loaded from a URL does.
-  // The system's own face needs nothing more; the site's copy, downloaded, is handed to the
-  // service worker once it runs (see keepOffline), as the program is, so that an offline visit
-  // has it too.
+  // The font: the system's own face needs nothing more; the site's copy is made a face from its
+  // bytes (ready at once, without waiting for the page's next layout as a face loaded from a URL
+  // does), and handed to the service worker once it runs (see keepOffline), as the program is,
+  // so that an offline visit has it too.
   var downloadedFont = null;
   var fontLoaded = early && early.font.then(function (fetched) {
     if (fetched.error)
@@ -187,6 +188,7 @@
       navigator.serviceWorker.ready.then(function (ready) {
         if (downloadedFont)
           ready.active.postMessage({store: early.fontFile, bytes: downloadedFont});
+        downloadedFont = null;
         if (early.programBytes) {
           early.programBytes.then(function (bytes) {
             ready.active.postMessage({store: early.programFile, bytes: bytes});
