@@ -51,7 +51,7 @@ visit() { # BROWSER COMMAND...: the page in a browser already running, then the 
     local mark
     # Opened at most twice: where Orca deals with the browser's focus of the page late, after
     # the dialog is up, it takes the numeral box as its place without a word, and the box's own
-    # focus then says nothing either (seen in Firefox, about one visit in six on 2 busy cores).
+    # focus then says nothing either (seen in Firefox, about one visit in seven on 2 busy cores).
     # That is Orca's race, not the page's; a page that is never announced fails both times.
     local opened=no attempt
     for attempt in 1 2; do
