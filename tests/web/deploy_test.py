@@ -29,7 +29,7 @@ from checks import check, need, summary  # noqa: E402
 
 need("chromium", "/usr/bin/chromedriver", modules=["selenium"])
 sys.path.insert(0, os.path.dirname(__file__))
-from site_server import chromium  # noqa: E402
+from site_server import cached_files, chromium  # noqa: E402
 from selenium import webdriver  # noqa: E402
 from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
@@ -141,14 +141,6 @@ def visit(driver, address):
     return second, program, up
 
 
-def cached_files(driver, cache):
-    return driver.execute_async_script("""
-        var done = arguments[arguments.length - 1];
-        caches.open(arguments[0]).then(function(c) { return c.keys(); }).then(function(keys) {
-            done(keys.map(function(r) { return r.url.split('/').pop(); }));
-        }, function() { done([]); });""", cache)
-
-
 def caches_now(driver):
     return driver.execute_async_script("""
         var done = arguments[arguments.length - 1];
@@ -204,14 +196,9 @@ with tempfile.TemporaryDirectory() as work:
                   f"{label}: the second load after the deployment is the new version: {loads}")
             check(caches_now(driver) == [second_cache],
                   f"{label}: only the new version's cache is left: {caches_now(driver)}")
-            pages = driver.execute_async_script("""
-                var done = arguments[arguments.length - 1];
-                caches.open(arguments[0]).then(function(c) { return c.keys(); }).then(function(keys) {
-                    done(keys.map(function(r) { return r.url; }).filter(function(u) {
-                        return /\\/(index\\.html)?$/.test(u); }));
-                }, function() { done(null); });""", second_cache)
-            check(pages is not None and len(pages) == 1,
-                  f"{label}: the cache holds the page once: {pages}")
+            pages = [name for name in cached_files(driver, second_cache)
+                     if name in ("", "index.html")]
+            check(len(pages) == 1, f"{label}: the cache holds the page once: {pages}")
         finally:
             driver.quit()
             server.shutdown()
@@ -234,12 +221,7 @@ with tempfile.TemporaryDirectory() as work:
                 navigator.serviceWorker.ready.then(function() { done(true); });""")
             stored = []
             for _ in range(50):
-                stored = driver.execute_async_script("""
-                    var done = arguments[arguments.length - 1];
-                    caches.keys().then(function(k) { return caches.open(k[0]); })
-                        .then(function(c) { return c.keys(); })
-                        .then(function(r) { done(r.map(function(q) { return q.url.split('/').pop(); })); },
-                              function() { done([]); });""")
+                stored = cached_files(driver)
                 if first_program in stored:
                     break
                 time.sleep(0.1)
@@ -255,31 +237,6 @@ with tempfile.TemporaryDirectory() as work:
         finally:
             driver.quit()
             server.shutdown()
-
-    # A program that cannot start (here: a damaged download) is told on the page in Italian,
-    # with a button that tries again; never "Caricamento…" for ever.
-    damaged = os.path.join(work, "damaged")
-    shutil.copytree(first, damaged)
-    with open(os.path.join(damaged, first_program), "r+b") as f:
-        f.truncate(1000)
-    server = serve(damaged, POLICIES["no-cache"])
-    driver = chromium(webdriver, Service)
-    try:
-        driver.get(f"http://127.0.0.1:{server.server_address[1]}/")
-        try:
-            WebDriverWait(driver, 30).until(lambda d: d.execute_script(
-                "return !document.getElementById('numerello-retry').hidden"))
-        except TimeoutException:
-            pass
-        said = driver.execute_script("return document.getElementById('numerello-messages').textContent")
-        retry = driver.execute_script("""var b = document.getElementById('numerello-retry');
-            return !b.hidden && b.textContent""")
-        loading = driver.execute_script("return document.getElementById('numerello-loading').hidden")
-        check("il programma non si è potuto avviare" in said and retry == "Riprova" and loading,
-              f"a damaged program: the page says so and offers to try again: {said!r}, {retry!r}")
-    finally:
-        driver.quit()
-        server.shutdown()
 
     # Hosts that keep the page's scripts from running: a line in Italian says why, from what the
     # page can still show (its markup alone when its style is refused too, its style otherwise,
@@ -322,9 +279,16 @@ with tempfile.TemporaryDirectory() as work:
         finally:
             driver.quit()
             server.shutdown()
-    # The loader runs, and names what stopped the start.
+    # The loader runs, and names what stopped the start, in Italian, with a button that tries
+    # again; never "Caricamento…" for ever. A program that cannot start (a damaged download)
+    # is told the same way.
     minified = rewritten("minified", lambda page: re.sub(r"(?m)^ *// .*\n", "", page))
+    damaged = os.path.join(work, "damaged")
+    shutil.copytree(first, damaged)
+    with open(os.path.join(damaged, first_program), "r+b") as f:
+        f.truncate(1000)
     told = {
+        "a damaged program": (damaged, {}, ("il programma non si è potuto avviare",)),
         "a host's policy without 'wasm-unsafe-eval'": (first, {
             "Content-Security-Policy":
                 "script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'"},
@@ -344,8 +308,12 @@ with tempfile.TemporaryDirectory() as work:
                 pass
             said = driver.execute_script(
                 "return document.getElementById('numerello-messages').textContent")
-            check(all(word in said for word in words),
-                  f"{label}: the page says so, with a button to try again: {said!r}")
+            retry = driver.execute_script("""var b = document.getElementById('numerello-retry');
+                return !b.hidden && b.textContent""")
+            loading = driver.execute_script(
+                "return document.getElementById('numerello-loading').hidden")
+            check(all(word in said for word in words) and retry == "Riprova" and loading,
+                  f"{label}: the page says so, with a button to try again: {said!r}, {retry!r}")
         finally:
             driver.quit()
             server.shutdown()

@@ -18,7 +18,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "process"))
 from checks import check, need, summary  # noqa: E402
 sys.path.insert(0, os.path.dirname(__file__))
-from site_server import UntypedWasmHandler, chromium, serve  # noqa: E402
+from site_server import UntypedWasmHandler, cached_files, chromium, serve  # noqa: E402
 
 need("chromium", "/usr/bin/chromedriver", modules=["selenium"])
 from selenium import webdriver  # noqa: E402
@@ -402,12 +402,7 @@ try:
     check(worker_ready(driver), "the service worker is active")
     stored = []
     for _ in range(50):
-        stored = driver.execute_async_script("""
-            var done = arguments[arguments.length - 1];
-            caches.keys().then(function(k) { return caches.open(k[0]); })
-                .then(function(c) { return c.keys(); })
-                .then(function(r) { done(r.map(function(q) { return q.url.split('/').pop(); })
-                    .filter(function(n) { return /\\.woff2$/.test(n); })); }, function() { done([]); });""")
+        stored = [name for name in cached_files(driver) if name.endswith(".woff2")]
         if stored:
             break
         time.sleep(0.1)

@@ -46,6 +46,7 @@ visit() { # BROWSER COMMAND...: the page in a browser already running, then the 
     shift
     setsid "$@" >"$work/$name.log" 2>&1 &
     local browser=$!
+    stop_at_exit "$browser" # should the test end early
     sleep 4 # the browser is up
     settle  # and its start-up spoken
     local mark

@@ -53,6 +53,17 @@ def chromium(webdriver, service, window="560,480", system_dejavu=True):
     return webdriver.Chrome(service=service("/usr/bin/chromedriver", env=env), options=options)
 
 
+def cached_files(driver, cache=None):
+    """The names of the files in the site's cache (the worker's one, or the one named)."""
+    return driver.execute_async_script("""
+        var name = arguments[0], done = arguments[arguments.length - 1];
+        (name ? Promise.resolve(name) : caches.keys().then(function(k) { return k[0]; }))
+            .then(function(n) { return caches.open(n); })
+            .then(function(c) { return c.keys(); })
+            .then(function(r) { done(r.map(function(q) { return q.url.split('/').pop(); })); },
+                  function() { done([]); });""", cache)
+
+
 class CompressingHandler(QuietHandler):
     """A server as a static host is set up: gzip for the text files and the .wasm, when the
     browser takes it."""
