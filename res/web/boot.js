@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's first script, inline in its head: the program's download and compilation and the
-// font's download (where the system has no DejaVu Sans) begin before the rest of the page and its loader are read; the starter at the
-// loader's end takes them from numerelloEarly. Each is a promise of {value} or {error}, even
+// font's download (where the system has no DejaVu Sans) begin before the rest of the page and
+// its loader are read; the starter at the loader's end takes them from numerelloEarly. Each is a promise of {value} or {error}, even
 // where the browser throws at once (no WebAssembly): a failure is the starter's to tell, never an
 // unhandled rejection. Opened as a file, the page fetches nothing.
 (function () {
@@ -27,13 +27,14 @@
       return fetch(program, {credentials: 'same-origin'}).then(function (response) {
         if (!response.ok)
           throw new Error('HTTP ' + response.status + ' for ' + program);
-        var copy = response.clone();
-        window.numerelloEarly.programBytes = response.clone().arrayBuffer();
+        var bytes = response.clone().arrayBuffer();
+        bytes.catch(function () {}); // a failed download is the compilation's to tell
+        window.numerelloEarly.programBytes = bytes;
         return new Promise(function (resolve) {
           resolve(WebAssembly.compileStreaming(response));
         }).then(null, function (error) {
           console.warn('numerello: the program compiled from its bytes (' + error + ')');
-          return copy.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+          return bytes.then(function (buffer) { return WebAssembly.compile(buffer); });
         });
       });
     }),
