@@ -6,6 +6,12 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,59 +37,6 @@ public:
         *end = characterCount();
         return {};
     }
-};
-
-// The carrier of an announcement: an empty widget without size, put inside the control that has
-// the focus, whose accessible text is the announcement.
-class Announcer : public QWidget {
-public:
-    static constexpr const char* kName = "announcer";
-
-    explicit Announcer(QWidget* parent) : QWidget(parent) {
-        setObjectName(kName);
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(0, 0, 0, 0);
-    }
-
-    QString m_text;
-};
-
-// Orca 43 speaks text inserted into a child of the focused object when the inserted text is the
-// child's selection (and nothing else it can be told: Qt 6.4 sends the changed object instead of
-// the new name or description with a property change, which Orca cannot present). So the
-// announcer is a status text that inserts the announcement with all of it selected.
-class AnnouncerAccessible : public TextWidgetAccessible {
-public:
-    explicit AnnouncerAccessible(Announcer* announcer)
-        : TextWidgetAccessible(announcer, QAccessible::StatusBar), m_announcer(announcer) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name || kind == QAccessible::Value)
-            return m_announcer->m_text;
-        return QAccessibleWidget::text(kind);
-    }
-
-    void selection(int index, int* start, int* end) const override {
-        *start = 0;
-        *end = index == 0 ? characterCount() : 0;
-    }
-    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return characterCount(); }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override {
-        return m_announcer->m_text.mid(start, end - start);
-    }
-    int characterCount() const override { return static_cast<int>(m_announcer->m_text.size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-
-private:
-    Announcer* m_announcer;
 };
 
 // The dialog window: role dialog, children in template order rather than in stacking order.
@@ -219,13 +172,63 @@ private:
 };
 
 QAccessibleInterface* DialogFactory(const QString&, QObject* object) {
-    if (auto* announcer = dynamic_cast<Announcer*>(object))
-        return new AnnouncerAccessible(announcer);
     if (auto* window = dynamic_cast<DialogWindow*>(object))
         return new DialogAccessible(window);
     if (auto* edit = dynamic_cast<SingleLineEdit*>(object))
         return new EditAccessible(edit);
     return nullptr;
+}
+
+// An AT-SPI reference to an object, (so): the last argument of every AT-SPI event.
+struct ObjectReference {
+    QString service;
+    QDBusObjectPath path;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const ObjectReference& reference) {
+    argument.beginStructure();
+    argument << reference.service << reference.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, ObjectReference& reference) {
+    argument.beginStructure();
+    argument >> reference.service >> reference.path;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ObjectReference)
+
+namespace {
+
+// The object path under which Qt's AT-SPI bridge publishes an accessible object.
+QString AtSpiPath(QAccessibleInterface* object) {
+    return QStringLiteral("/org/a11y/atspi/accessible/") +
+           QString::number(QAccessible::uniqueId(object));
+}
+
+// Sends, on the connection to the accessibility bus that Qt's bridge opened (Qt names it
+// "a11y"), that the description of `object` is now `description`: the AT-SPI event with the new
+// value in it, which a screen reader presents when the object is the one it follows.
+bool SendDescriptionChange(QAccessibleInterface* object, const QString& description) {
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return false;
+    static const QMetaType registered = qDBusRegisterMetaType<ObjectReference>();
+    static_cast<void>(registered);
+    QDBusMessage signal =
+        QDBusMessage::createSignal(AtSpiPath(object), QStringLiteral("org.a11y.atspi.Event.Object"),
+                                   QStringLiteral("PropertyChange"));
+    signal << QStringLiteral("accessible-description") << 0 << 0
+           << QVariant::fromValue(QDBusVariant(description))
+           << QVariant::fromValue(ObjectReference{
+                  bus.baseService(),
+                  QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))});
+    return bus.send(signal);
 }
 
 } // namespace
@@ -235,21 +238,19 @@ void AnnounceProgramText(QLineEdit* edit) {
     if (!QAccessible::isActive() || edit->text().isEmpty() || focus == nullptr || focus == edit ||
         focus->window() != edit->window())
         return;
-    // One announcer a window, moved into whichever control has the focus.
-    QWidget* window = edit->window();
-    // (findChild would need a meta-object of Announcer's own to tell it from other widgets.)
-    auto* announcer = dynamic_cast<Announcer*>(window->findChild<QWidget*>(Announcer::kName));
-    if (announcer == nullptr)
-        announcer = new Announcer(focus);
-    else if (announcer->parentWidget() != focus)
-        announcer->setParent(focus);
-    announcer->show();
-    // The new text replaces the old without a removal event: Orca says "Selection deleted." for
-    // the removal of selected text, before every announcement but the first.
+    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(focus);
+    if (focused == nullptr)
+        return;
+    // Said as a new description of the control the user is on, which stays the object a screen
+    // reader follows: Orca presents the new value of the control it follows, and "Where am I"
+    // still names the control. Qt's own event for a description's change carries the object
+    // instead of the value, which Orca cannot present; and the control's description does not
+    // change, so the event after it gives a screen reader's cache the description back (an
+    // empty one is not spoken; a radio button's group name comes after the result).
     const QString name = edit->accessibleName();
-    announcer->m_text = name.isEmpty() ? edit->text() : name + ' ' + edit->text();
-    QAccessibleTextInsertEvent inserted(announcer, 0, announcer->m_text);
-    QAccessible::updateAccessibility(&inserted);
+    const QString announcement = name.isEmpty() ? edit->text() : name + ' ' + edit->text();
+    if (SendDescriptionChange(focused, announcement))
+        SendDescriptionChange(focused, focused->text(QAccessible::Description));
 }
 
 void InstallDialogAccessibility() {

@@ -10,8 +10,8 @@ class QLineEdit;
 
 void InstallDialogAccessibility();
 
-// Tells a screen reader, politely and once, the text the program has just put in a read-only
-// edit box while the focus is on another control of its window: "<name> <text>" as the focused
-// control's new description for a moment (what Orca presents of the object that has the focus),
-// then the description it had.
+// Tells a screen reader, once, the text the program has just put in a read-only edit box while
+// the focus is on another control of its window: "<name> <text>", sent as a new description of
+// the focused control (what Orca presents of the object it follows, which stays that control),
+// and then its description as it is.
 void AnnounceProgramText(QLineEdit* edit);

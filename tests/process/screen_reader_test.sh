@@ -39,6 +39,8 @@ press space "Risultato 1010.101"
 press space "Risultato 1010.101"
 check '[ "$(said | grep -cxF "Risultato 1010.101")" = 3 ]' "the result was not said once a press"
 check '! said | grep -qxF "Selection deleted."' "a press said \"Selection deleted.\" before the result"
+# Orca still follows the button ("Where am I" is the keypad's Enter in Orca's desktop layout).
+press KP_Enter "Converti push button."
 press shift+Tab "Risultato read only text."
 check 'wait_for 1 "1010.101 selected."' "on Risultato: $(said | tail -n 2 | tr '\n' '|')"
 
