@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Accessibility.h"
 
+#include "CaptionBar.h"
 #include "DialogWindow.h"
 #include "QtControls.h"
 
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -39,7 +41,34 @@ public:
     }
 };
 
-// The dialog window: role dialog, children in template order rather than in stacking order.
+// The OK button of the caption the dialog draws itself: a push button of the dialog, first in
+// its children as it is first on screen (Qt's own would be a child of the caption's bar, which
+// is no object a reader needs). It presses as a click does.
+class CaptionOkAccessible : public QAccessibleWidget {
+public:
+    explicit CaptionOkAccessible(QPushButton* button)
+        : QAccessibleWidget(button, QAccessible::Button), m_button(button) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_button->window());
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return m_button->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            m_button->click();
+    }
+
+private:
+    QPushButton* m_button;
+};
+
+// The dialog window: role dialog, children in template order rather than in stacking order,
+// after the OK of a caption it draws itself.
 class DialogAccessible : public QAccessibleWidget {
 public:
     explicit DialogAccessible(DialogWindow* window)
@@ -82,6 +111,8 @@ public:
 private:
     std::vector<QWidget*> Announced() const {
         std::vector<QWidget*> controls;
+        if (QWidget* ok = m_window->CaptionOk(); ok != nullptr && !ok->isHidden())
+            controls.push_back(ok);
         for (QWidget* control : m_window->Controls()) {
             if (control->isHidden())
                 continue;
@@ -172,6 +203,11 @@ private:
 };
 
 QAccessibleInterface* DialogFactory(const QString&, QObject* object) {
+    // Asked for while the button is still being made (its text sends an event), when it is not
+    // yet the caption's own kind of button: told by its parent, the caption bar being made.
+    if (auto* button = qobject_cast<QPushButton*>(object);
+        button != nullptr && dynamic_cast<CaptionBar*>(button->parentWidget()) != nullptr)
+        return new CaptionOkAccessible(button);
     if (auto* window = dynamic_cast<DialogWindow*>(object))
         return new DialogAccessible(window);
     if (auto* edit = dynamic_cast<SingleLineEdit*>(object))

@@ -71,15 +71,29 @@ CaptionBar::CaptionBar(QWidget* dialog, const QString& title, std::function<void
     layout->setContentsMargins(6, 2, 2, 2);
     layout->addWidget(m_title, 1);
     if (onOk) {
-        m_ok = new QPushButton(QStringLiteral("OK"), this);
-        m_ok->setFocusPolicy(
-            Qt::NoFocus); // like a caption's button: the tab stops stay the dialog's
-        m_ok->setAutoDefault(false);
-        m_ok->setFixedWidth(m_ok->fontMetrics().horizontalAdvance(m_ok->text()) + 16);
+        m_ok = new CaptionButton(QStringLiteral("OK"), this);
         connect(m_ok, &QPushButton::clicked, this, std::move(onOk));
         layout->addWidget(m_ok);
     }
     setFixedHeight(sizeHint().height());
+}
+
+CaptionButton::CaptionButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setFocusPolicy(Qt::NoFocus); // like a caption's button: the tab stops stay the dialog's
+    setAutoDefault(false);
+    setFixedWidth(fontMetrics().horizontalAdvance(text) + 16);
+}
+
+void CaptionButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // Pressed, a white veil over the blue (the text still 4:1 on it).
+    painter.setBrush(isDown() ? QColor(255, 255, 255, 56) : QColor(Qt::transparent));
+    painter.setPen(QPen(QColor(kCaptionText), 1));
+    painter.drawRoundedRect(outline, 2, 2);
+    painter.setPen(QColor(kCaptionText));
+    painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
 void CaptionBar::SetTitle(const QString& title) {

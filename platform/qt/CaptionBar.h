@@ -6,12 +6,22 @@
 // offer minimise and maximise, which a fixed modal dialog has not. The bar holds the title and,
 // when the template asks for it, the caption's OK button; a press on it moves the window.
 
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
 
 class QLabel;
-class QPushButton;
+
+// The caption's OK button: white on the caption's blue, whatever the palette (6.6:1), with a
+// white outline; it takes no focus, as a caption's buttons do not.
+class CaptionButton : public QPushButton {
+public:
+    CaptionButton(const QString& text, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class CaptionBar : public QWidget {
 public:
@@ -19,6 +29,8 @@ public:
     CaptionBar(QWidget* dialog, const QString& title, std::function<void()> onOk);
 
     void SetTitle(const QString& title);
+    // The OK button, or nullptr.
+    QPushButton* OkButton() const { return m_ok; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -32,7 +32,7 @@ QWidget* CreateButton(const DialogItemTemplate& item, DialogWindow& window, cons
     } else if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
         button = new QCheckBox(text, &window);
     } else {
-        auto* push = new QPushButton(text, &window);
+        auto* push = new DialogPushButton(text, &window);
         // No push button is a default button: Enter is the dialog's, not Qt's.
         push->setAutoDefault(false);
         push->setDefault(false);

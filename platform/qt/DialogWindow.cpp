@@ -46,6 +46,10 @@ DialogWindow::DialogWindow(backend::CommandSink& owner, const DialogTemplate& di
     installEventFilter(this);
 }
 
+QWidget* DialogWindow::CaptionOk() const {
+    return m_caption != nullptr ? m_caption->OkButton() : nullptr;
+}
+
 bool DialogWindow::Build(const DialogTemplate& dialog) {
     m_items = dialog.items;
     for (const DialogItemTemplate& item : dialog.items) {

@@ -28,6 +28,9 @@ public:
     bool Build(const DialogTemplate& dialog);
     std::vector<HWND> Handles() const;
     const std::vector<QWidget*>& Controls() const { return m_controls; }
+    // The OK button of the caption the dialog draws itself, or nullptr (no such caption or
+    // button).
+    QWidget* CaptionOk() const;
     const DialogUnits& Units() const { return m_units; }
 
     INT_PTR RunModal();

@@ -16,7 +16,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
-
+#include <cmath>
 #include <memory>
 
 QString SingleLineEdit::FirstLine(const QString& text) {
@@ -28,16 +28,37 @@ QString SingleLineEdit::FirstLine(const QString& text) {
 
 namespace {
 
-// The outline of an edit box or a radio circle: halfway between the palette's text and
-// background colours. Where those two contrast strongly, as in the usual light and dark
-// palettes, the midpoint keeps 3:1 against the background (tests/dialog/DrawingTest.cpp checks
-// Qt's default and a dark palette); the style's own outline, a shade of the background, gives
-// about 2:1 on the light one and 1.1:1 on the dark one.
+// WCAG 2.x's contrast ratio of two colours.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](float v) {
+            return v <= 0.04045F ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// The outline of an edit box or a radio circle: the palette's background colour moved towards
+// its text colour, halfway or as much further as 3:1 against the background takes (Adwaita's
+// grey text needs about two thirds). The style's own outline, a shade of the background, gives
+// about 2:1 on Qt's light palette and 1.1:1 on a dark one.
 QColor Outline(const QPalette& palette) {
     const QColor text = palette.color(QPalette::WindowText);
     const QColor background = palette.color(QPalette::Window);
-    return QColor((text.red() + background.red()) / 2, (text.green() + background.green()) / 2,
-                  (text.blue() + background.blue()) / 2);
+    const auto mix = [&](int step) { // step tenths of the way from the background to the text
+        const auto channel = [&](int from, int to) { return from + (to - from) * step / 10; };
+        return QColor(channel(background.red(), text.red()),
+                      channel(background.green(), text.green()),
+                      channel(background.blue(), text.blue()));
+    };
+    int step = 5;
+    while (step < 10 && Contrast(mix(step), background) < 3.1)
+        ++step;
+    return mix(step);
 }
 
 void DrawRing(QWidget* widget, const QRect& indicator) {
@@ -48,15 +69,54 @@ void DrawRing(QWidget* widget, const QRect& indicator) {
     painter.drawEllipse(QRectF(indicator).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
+// The colour of a focus ring: the palette's highlight where it stands out 3:1 from each colour a
+// ring is drawn over (the dialog's background, an edit's base, a button's face), as it does in
+// Qt's light palette; else the window's text colour, as in the usual dark palettes, whose
+// highlights are too dark for it.
+QColor FocusColour(const QPalette& palette) {
+    const QColor highlight = palette.color(QPalette::Highlight);
+    for (QPalette::ColorRole under : {QPalette::Window, QPalette::Base, QPalette::Button})
+        if (Contrast(highlight, palette.color(under)) < 3.0)
+            return palette.color(QPalette::WindowText);
+    return highlight;
+}
+
+constexpr int kRingWidth = 2;
+
+// A 2 px focus ring just inside `area`: the focused control's indicator in every palette.
+void DrawFocusRing(QWidget* widget, const QRect& area, qreal radius) {
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(FocusColour(widget->palette()), kRingWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(area).adjusted(1, 1, -1, -1), radius, radius);
+}
+
 } // namespace
 
 void SingleLineEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     if (!hasFrame())
         return;
-    QPainter painter(this);
-    painter.setPen(Outline(palette()));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    {
+        // Over the style's own frame, whose lines differ from style to style: the dialog's
+        // background at the edge (a dash's gaps show it), the box's own inside it, then the
+        // outline.
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Window));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::Base));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        QPen outline(Outline(palette()), 1);
+        // A read-only box's outline is dashed: it is told from a box to type in by its shape,
+        // not only by its background.
+        if (isReadOnly())
+            outline.setDashPattern({3, 2});
+        painter.setPen(outline);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (hasFocus())
+        DrawFocusRing(this, rect().adjusted(1, 1, -1, -1), 0);
 }
 
 void SingleLineEdit::PasteFirstLine(bool fromSelection) {
@@ -140,37 +200,51 @@ void DialogRadioButton::checkStateSet() {
     }
 }
 
-void DialogRadioButton::paintEvent(QPaintEvent* event) {
-    if (!m_leftText) {
-        QRadioButton::paintEvent(event);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        DrawRing(this, style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this));
-        return;
-    }
+void DialogRadioButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
-    const QRect label = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
-    const int spacing = label.left() - indicator.right() - 1;
-    QStyleOptionButton circle = option;
-    circle.rect = QRect(width() - indicator.width() - indicator.left(), indicator.top(),
-                        indicator.width(), indicator.height());
-    painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, circle);
-    painter.end();
-    DrawRing(this, circle.rect);
-    painter.begin(this);
-    QStyleOptionButton text = option;
-    text.rect = QRect(0, label.top(), std::max(0, circle.rect.left() - spacing), label.height());
-    painter.drawControl(QStyle::CE_RadioButtonLabel, text);
-    if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(option);
-        focus.rect = style()->itemTextRect(
-            fontMetrics(), text.rect, Qt::AlignLeft | Qt::AlignVCenter, isEnabled(), this->text());
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    // The focus is shown by a ring around circle and text, not by the style's faint mark; circle
+    // and text stand 2 px in from the sides, clear of the ring.
+    const bool focused = (option.state & QStyle::State_HasFocus) != 0;
+    option.state &= ~QStyle::State_HasFocus;
+    option.rect = rect().adjusted(kRingWidth, 0, -kRingWidth, 0);
+    if (!m_leftText) {
+        painter.drawControl(QStyle::CE_RadioButton, option);
+        painter.end();
+        DrawRing(this, style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this));
+    } else {
+        const QRect indicator =
+            style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+        const QRect label = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+        const int spacing = label.left() - indicator.right() - 1;
+        QStyleOptionButton circle = option;
+        circle.rect = QRect(option.rect.right() + 1 - indicator.width() -
+                                (indicator.left() - option.rect.left()),
+                            indicator.top(), indicator.width(), indicator.height());
+        painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, circle);
+        QStyleOptionButton text = option;
+        text.rect =
+            QRect(option.rect.left(), label.top(),
+                  std::max(0, circle.rect.left() - spacing - option.rect.left()), label.height());
+        painter.drawControl(QStyle::CE_RadioButtonLabel, text);
+        painter.end();
+        DrawRing(this, circle.rect);
     }
+    if (focused)
+        DrawFocusRing(this, rect(), 0);
+}
+
+void DialogPushButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const bool focused = (option.state & QStyle::State_HasFocus) != 0;
+    option.state &= ~QStyle::State_HasFocus;
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.end();
+    if (focused) // inside the button's border, over its face
+        DrawFocusRing(this, rect().adjusted(1, 1, -1, -1), 2);
 }
 
 QRect DialogGroupBox::CaptionRect() const {

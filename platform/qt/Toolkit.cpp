@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QPalette>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTranslator>
 
 #include <cstdio>
@@ -159,6 +162,24 @@ void LoadTranslations(const char* language) {
     QCoreApplication::installTranslator(&translator);
 }
 
+// The dialog's controls stand in the template's rectangles, which Fusion's metrics (an edit's
+// padding, a radio button's circle and spacing) fit; a style with larger ones, such as
+// adwaita-qt's, clips the result's last digit and sets the circles over the text. So the dialog
+// keeps Fusion whatever style the user chose (QT_STYLE_OVERRIDE, a platform theme such as qt6ct),
+// in the colours that style and theme give: the palette as the application had it.
+void KeepTheDialogsStyle() {
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        return;
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (fusion == nullptr)
+        return; // Fusion is built into Qt's widgets: not reached
+    QPalette users = QApplication::palette();
+    // Every role as set by the application: a palette that sets none would be the new style's.
+    users.setResolveMask(~QPalette::ResolveMask(0));
+    QApplication::setStyle(fusion);
+    QApplication::setPalette(users);
+}
+
 void ApplyIdentity(const ToolkitIdentity& identity) {
     if (identity.desktopId != nullptr)
         QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.desktopId));
@@ -171,6 +192,7 @@ bool InitializeToolkit(const ToolkitIdentity& identity) {
     if (QApplication::instance() != nullptr) {
         g_programName = identity.programName;
         ApplyIdentity(identity);
+        KeepTheDialogsStyle();
         return true;
     }
     g_programName = identity.programName;
@@ -219,6 +241,7 @@ bool InitializeToolkit(const ToolkitIdentity& identity) {
         std::fprintf(stderr, "%s\n", text::Printable(message.toStdString()).c_str());
     QApplication::setApplicationName(QString::fromStdString(g_programName));
     ApplyIdentity(identity);
+    KeepTheDialogsStyle();
     DecideCaptions();
     return true;
 }

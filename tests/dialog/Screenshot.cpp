@@ -3,6 +3,7 @@
 // into the PNG file named by the first argument: the picture in the README. Run by the build
 // target `screenshot`.
 
+#include "platform/framework/Backend.h"
 #include "platform/qt/DialogWindow.h"
 #include "platform/qt/Handles.h"
 #include "res/resource.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    backend::ToolkitIdentity identity; // as the program's entry starts the toolkit
+    identity.programName = "numerello-screenshot";
+    identity.language = "it";
+    backend::InitializeToolkit(identity);
     CNumerelloDlg dialog;
     bool saved = false;
     QTimer::singleShot(0, [&] {

@@ -4,7 +4,9 @@
 
 Run under dbus-run-session: the program runs on an Xvfb display of its own with Qt's
 accessibility bridge on; this script reads the accessible tree over the session's accessibility
-bus, as Orca would, and uses the radio buttons' actions as an assistive technology does.
+bus, as Orca would, and uses the radio buttons' actions as an assistive technology does. Then
+again under weston, which decorates no window: the OK of the caption the dialog draws itself is
+the dialog's first child, and pressing it closes the dialog.
 """
 import os
 import subprocess
@@ -16,7 +18,7 @@ import time
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from checks import check, need, summary  # noqa: E402
 
-need("Xvfb", modules=["pyatspi"])
+need("Xvfb", "weston", modules=["pyatspi"])
 import pyatspi  # noqa: E402
 
 
@@ -56,11 +58,26 @@ def do(button, action_name):
     return False
 
 
+def run(executable, env, read):
+    program = subprocess.Popen([executable], env=env, stderr=subprocess.DEVNULL)
+    try:
+        app = wait_for(application(os.path.basename(executable)))
+        check(app is not None, "the program did not appear on the accessibility bus")
+        if app is not None:
+            read(app, program)
+    finally:
+        program.kill()
+        program.wait()
+
+
 def main():
     executable = sys.argv[1]
     with tempfile.TemporaryDirectory() as tmp:
         runtime = os.path.join(tmp, "runtime")
         os.mkdir(runtime, 0o700)
+        base = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"):
+            base.pop(name, None)
         # Xvfb picks a free display and writes its number to the pipe.
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
@@ -69,22 +86,45 @@ def main():
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
-        env = dict(os.environ, DISPLAY=f":{number}", XDG_RUNTIME_DIR=runtime,
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        env.pop("QT_QPA_PLATFORM", None)
-        env.pop("WAYLAND_DISPLAY", None)
-        program = subprocess.Popen([executable], env=env, stderr=subprocess.DEVNULL)
         try:
-            app = wait_for(application(os.path.basename(executable)))
-            check(app is not None, "the program did not appear on the accessibility bus")
-            if app is not None:
-                read_tree(app)
+            run(executable, dict(base, DISPLAY=f":{number}"), lambda app, _: read_tree(app))
         finally:
-            program.kill()
-            program.wait()
             xvfb.kill()
             xvfb.wait()
+        # A socket name of this run's own, in this run's own runtime directory.
+        socket = f"numerello-{os.getpid()}"
+        weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--use-pixman",
+                                   f"--socket={socket}", "--idle-time=0"],
+                                  env=base, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            up = wait_for(lambda: os.path.exists(os.path.join(runtime, socket)) or None, 10)
+            check(up is not None, "weston did not start")
+            if up is not None:
+                run(executable, dict(base, WAYLAND_DISPLAY=socket), read_caption)
+        finally:
+            weston.kill()
+            weston.wait()
     return summary()
+
+
+def read_caption(app, program):
+    window = app[0]
+    children = list(window)
+    seen = [(c.getRoleName(), c.name) for c in children[:2]]
+    check(seen == [("push button", "OK"), ("text", "Numero da convertire")],
+          f"under weston, the caption's OK first: {seen}")
+    check(len(children) == 14, f"under weston, {len(children)} children, not the OK and 13 controls")
+    if not children or children[0].name != "OK":
+        return
+    parent = children[0].parent
+    check(parent is not None and (parent.getRoleName(), parent.name) == ("dialog", "Numerello"),
+          f"the caption's OK is not the dialog's child: {parent}")
+    check(do(children[0], "Press"), "the caption's OK has no Press action")
+    try:
+        status = program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, f"pressing the caption's OK: exit status {status}, not 0 (the dialog's OK)")
 
 
 def read_tree(app):
