@@ -109,4 +109,16 @@ std::optional<std::int32_t> TargetIndex(std::string_view name) {
     return IndexIn(kTargetIndices, name);
 }
 
+bool IsAllTargets(std::string_view name) {
+    return name.size() == 3 && Folded(name) == Folded("all");
+}
+
+std::span<const NamedTarget> AllTargets() {
+    static constexpr NamedTarget kTargets[] = {{"bin", CConversion::ToBin},
+                                               {"hex", CConversion::ToHex},
+                                               {"oct", CConversion::ToOct},
+                                               {"dec", CConversion::ToDec}};
+    return kTargets;
+}
+
 } // namespace cli

@@ -6,12 +6,22 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace cli {
 
 std::optional<std::int32_t> SourceIndex(std::string_view name);
 std::optional<std::int32_t> TargetIndex(std::string_view name);
+
+// "all" (any case): the target that stands for every base, one request each, in the order of
+// AllTargets (the dialog's: bin, hex, oct, dec).
+bool IsAllTargets(std::string_view name);
+struct NamedTarget {
+    std::string_view name;
+    std::int32_t index;
+};
+std::span<const NamedTarget> AllTargets();
 
 // The source and target index of a line that starts with two known three-letter names, each
 // followed by a tab ("dec<TAB>hex<TAB>..."), the usual batch line: both names read at once.

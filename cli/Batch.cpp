@@ -58,10 +58,11 @@ bool Parse(std::string_view line, Request& request, std::string& problem) {
                   "' (use dec, hex, bin, oct or none)";
         return false;
     }
-    const auto target = TargetIndex(request.toName);
+    request.all = IsAllTargets(request.toName);
+    const auto target = request.all ? CConversion::kNoBase : TargetIndex(request.toName);
     if (!target) {
         problem = "unknown target base '" + Printable(request.toName) +
-                  "' (use bin, hex, oct, dec or none)";
+                  "' (use bin, hex, oct, dec, none or all)";
         return false;
     }
     request.from = *source;
@@ -107,6 +108,11 @@ void TellMalformed(BatchOutput& streamsOut, Form form, std::uint64_t lineNumber,
 
 // The answer to one request in the chosen form, without the newline.
 void Answer(CConversion& conversion, const Request& request, Form form, OutputBuffer& output) {
+    if (request.all) {
+        bool sentinel = false;
+        output.Append(AnswerAll(conversion, request, form, false, sentinel));
+        return;
+    }
     if (form != Form::kPlain) {
         output.Append(ExplainRequest(conversion, request, form == Form::kJson));
         return;

@@ -6,6 +6,7 @@
 // the fuzz target and the benchmark). Every failure ends in one line on the error stream and a
 // non-zero status.
 
+#include "Explain.h"
 #include "Streams.h"
 
 #include <span>
@@ -35,6 +36,14 @@ int RunCommandLine(std::span<const std::string_view> args, const Streams& stream
 // --batch: FROM<TAB>TO<TAB>NUMERAL lines from the input, one output line for each, on one set of
 // conversion fields.
 int RunBatch(const Streams& streams, Form form = Form::kPlain);
+
+// A request whose target is "all": one request for each base (bin, hex, oct, dec) on the same
+// fields, without a final newline. Plain, the outputs, each after its base's name and a space,
+// a line each (lines) or TAB-separated without the names (a batch line); --explain, the four
+// blocks, a blank line between; --json, one object with a member for each base. True in
+// sentinel when an output is a sentinel.
+std::string AnswerAll(CConversion& fields, const Request& request, Form form, bool lines,
+                      bool& sentinel);
 
 // Writes one line to the error stream; a failure there has nowhere to be told.
 void Report(ByteSink& err, std::string_view line);

@@ -98,8 +98,8 @@ constexpr std::int64_t kExactScale = 4000;
 
 // The rounding of a value known to lie between low * 2^-exponent and high * 2^-exponent, or
 // nothing when the bounds round differently. estimate is within one of the decimal exponent, so
-// bounds take at most three tries; equal bounds (the exact path) always decide, as each try
-// moves the exponent toward the one value.
+// bounds settle within three tries (the loop allows a fourth as a margin); equal bounds (the
+// exact path) always decide, as each try moves the exponent toward the one value.
 std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& high,
                                               std::int64_t exponent, std::int64_t estimate,
                                               bool exactScale) {

@@ -428,6 +428,8 @@ std::string RenderJson(const Facts& facts) {
         if (failure.kind == FailureKind::kInvalidUtf8)
             error += ",\"bytes\":" + ByteArray(failure.bytes);
         json.Add("error", error + "}");
+        // The value a failed read leaves (the last good read's, +0 before any).
+        json.Add("value_stays", JsonString(ShortestDecimal(facts.before)));
     } else {
         json.Add("error", "null");
     }

@@ -19,6 +19,7 @@ struct Request {
     std::string_view toName;
     std::int32_t from;
     std::int32_t to;
+    bool all = false; // TO all (a batch line): every base, to ignored
 };
 
 // Runs the request on fields (which carry the value of the last good read, as in the plain

@@ -101,7 +101,7 @@ TEST(Batch, ConvertsLinesAndReportsMalformedOnesInPrintableForm) {
         {"escape sequence in a base name", "\x1b[31mx\tbin\t1\n", "\n",
          "line 1: unknown source base '\\x1b[31mx' (use dec, hex, bin, oct or none)\n", 2},
         {"invalid UTF-8 in a base name", "dec\t\xff\xc3\t1\n", "\n",
-         "line 1: unknown target base '\\xff\\xc3' (use bin, hex, oct, dec or none)\n", 2},
+         "line 1: unknown target base '\\xff\\xc3' (use bin, hex, oct, dec, none or all)\n", 2},
         {"carriage return warned once", "dec\tbin\t1\r\ndec\tbin\t2\r\n", "Errore\nErrore\n",
          "line 1 ends with a carriage return: the numeral includes it\n", 0},
         {"byte-order mark on the first line",
@@ -248,9 +248,7 @@ TEST(CommandLine, NamesTheArgumentThatIsWrong) {
         std::vector<std::string_view> args;
         std::string message;
     } cases[] = {
-        {{"--batch", "extra"}, "unexpected argument 'extra'"},
-        {{"--help", "x"}, "unexpected argument 'x'"},
-        {{"--version", "x"}, "unexpected argument 'x'"},
+        {{"--batch", "extra"}, "'extra' conflicts with it"},
         {{"dec", "bin", "--", "1", "2"}, "unexpected argument '2'"},
         {{"dec", "bin", "1", "2"}, "unexpected argument '2'"},
         {{"--foo"}, "unknown option '--foo'"},
@@ -259,9 +257,18 @@ TEST(CommandLine, NamesTheArgumentThatIsWrong) {
         {{}, "missing FROM, TO and NUMERAL"},
         {{"dec", "bin", "1", "--json", "--explain"}, "--explain and --json exclude each other"},
         {{"dec", "-x", "bin", "1"}, "unknown option '-x'"},
-        {{"--batch", "dec"}, "unexpected argument 'dec'"},
-        {{"--help", "--version"}, "unexpected argument '--version'"},
-        {{"--version", "--batch"}, "unexpected argument '--batch'"},
+        {{"dec", "bin", "1", "--batch"},
+         "--batch reads its requests from standard input: 'dec' "
+         "conflicts with it"},
+        {{"dec", "bin", "--json=1", "5"}, "option '--json' takes no argument"},
+        {{"--exp=", "dec", "bin", "5"}, "option '--explain' takes no argument"},
+        {{"dec", "bin", "5", "--jsno"}, "unknown option '--jsno'"},
+        {{"--all", "--batch"}, "--all and --batch exclude each other"},
+        {{"--all", "dec", "1", "2"}, "--all: unexpected argument '2'"},
+        {{"--all", "dec"}, "--all: missing NUMERAL"},
+        {{"dec", "everything", "1"},
+         "unknown target base 'everything' (use bin, hex, oct, dec, "
+         "none or all)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -321,6 +328,105 @@ TEST(CommandLine, OptionsInAnyOrder) {
                   std::string::npos)
             << out.Bytes();
     }
+}
+
+// As getopt_long has them: --help, -h and --version win wherever they stand, over any other
+// argument (the first of them is answered); a long option may be shortened to any prefix that
+// names it alone; in the numeral's place an argument that names no option is the numeral, with a
+// note on the error stream.
+TEST(CommandLine, OptionsAsGetoptLongHasThem) {
+    const std::string help = Command({"--help"}).out;
+    ASSERT_NE(help.find("Usage: numerello-convert"), std::string::npos);
+    const std::string version = Command({"--version"}).out;
+    const struct {
+        std::vector<std::string_view> args;
+        std::string out; // the whole output, or a part of it
+        int status;
+        std::string note; // on the error stream; empty when nothing is to be said
+    } cases[] = {
+        {{"dec", "bin", "5", "--help"}, help, cli::kExitNumeral, ""},
+        {{"-h", "--batch"}, help, cli::kExitNumeral, ""},
+        {{"--help", "--version"}, help, cli::kExitNumeral, ""},
+        {{"--version", "--help"}, version, cli::kExitNumeral, ""},
+        {{"--json", "--explain", "--he"}, help, cli::kExitNumeral, ""},
+        {{"--foo", "--vers"}, version, cli::kExitNumeral, ""},
+        {{"dec", "bin", "10.625", "--jso"}, R"("output":"1010.101")", cli::kExitNumeral, ""},
+        {{"--exp", "dec", "bin", "10.625"}, "output:   1010.101", cli::kExitNumeral, ""},
+        {{"dec", "bin", "--j", "10.625"}, R"("output":"1010.101")", cli::kExitNumeral, ""},
+        {{"dec", "bin", "--jsno"},
+         "Errore\n",
+         cli::kExitSentinel,
+         "note: '--jsno' names no option, so it is the NUMERAL"},
+        {{"dec", "bin", "-5"}, "Errore\n", cli::kExitSentinel, ""},
+        {{"dec", "bin", "--", "--jsno"}, "Errore\n", cli::kExitSentinel, ""},
+        {{"--al", "dec", "-5"}, "bin Errore\n", cli::kExitSentinel, ""},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto argument : c.args)
+            joined += std::string(argument) + " ";
+        SCOPED_TRACE(joined);
+        const Outcome run = Command(c.args);
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out << run.err;
+        EXPECT_EQ(run.status, c.status);
+        if (c.note.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
+    }
+}
+
+// --all, "TO all" and a batch line's "all" answer what the four single requests answer, in the
+// order bin, hex, oct, dec, on one set of fields (FROM none writes the last good read).
+TEST(CommandLine, AllIsTheFourSingleRequests) {
+    const char* const targets[] = {"bin", "hex", "oct", "dec"};
+    for (const std::string_view numeral : {"10.625", "0.1", "FF", "1e5", "", "-0"}) {
+        SCOPED_TRACE(std::string(numeral));
+        std::string lines;
+        std::string tabbed;
+        std::string blocks;
+        std::string json = "{";
+        bool sentinel = false;
+        for (const char* to : targets) {
+            const Outcome plain = Command({"dec", to, numeral});
+            sentinel = sentinel || plain.status == cli::kExitSentinel;
+            const std::string output = plain.out.substr(0, plain.out.size() - 1);
+            lines += std::string(to) + " " + plain.out;
+            tabbed += (tabbed.empty() ? "" : "\t") + output;
+            const std::string block = Command({"--explain", "dec", to, numeral}).out;
+            blocks += (blocks.empty() ? "" : "\n") + block;
+            const std::string object = Command({"--json", "dec", to, numeral}).out;
+            json += (json.size() > 1 ? ",\"" : "\"") + std::string(to) +
+                    "\":" + object.substr(0, object.size() - 1);
+        }
+        json += "}\n";
+        const int status = sentinel ? cli::kExitSentinel : cli::kExitNumeral;
+        EXPECT_EQ(Command({"--all", "dec", numeral}).out, lines);
+        EXPECT_EQ(Command({"--all", "dec", numeral}).status, status);
+        EXPECT_EQ(Command({"dec", "all", numeral}).out, lines);
+        EXPECT_EQ(Command({"--explain", "--all", "dec", numeral}).out, blocks);
+        EXPECT_EQ(Command({"--all", "dec", numeral, "--json"}).out, json);
+        const std::string line = "dec\tALL\t" + std::string(numeral) + "\n";
+        EXPECT_EQ(Batch(line).out, tabbed + "\n");
+    }
+    // On the batch's fields: FROM none after a good read writes that value, as a line a target
+    // would (FROM none to dec is "0000").
+    EXPECT_EQ(Batch("hex\tdec\tA.8\nnone\tall\tjunk\n").out,
+              Batch("hex\tdec\tA.8\nnone\tbin\tjunk\n").out.substr(0, 16) + "\tA.8\t12.4\t0000\n");
+    EXPECT_EQ(Batch("hex\tdec\tA.8\nnone\tdec\tjunk\n").out, "10.500000\n0000\n");
+}
+
+// A failed read keeps the value of the last good one, and its JSON object says which.
+TEST(Batch, AFailedReadsObjectTellsTheValueThatStays) {
+    MemorySource in("dec\tbin\t5\ndec\tbin\tx\nnone\tbin\t\n");
+    MemorySink out;
+    MemorySink err;
+    cli::RunBatch({in, out, err}, cli::Form::kJson);
+    const std::string lines = out.Bytes();
+    // Once, on the failed line, with the first line's value.
+    EXPECT_EQ(lines.find("\"value_stays\""), lines.rfind("\"value_stays\":\"5\"")) << lines;
+    EXPECT_NE(lines.find("\"value_stays\":\"5\""), std::string::npos) << lines;
+    EXPECT_NE(lines.rfind("\"output\":\"101.0\""), lines.find("\"output\":\"101.0\"")) << lines;
 }
 
 TEST(CommandLine, WriteFailureOfEveryModeIsReported) {

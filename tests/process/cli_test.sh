@@ -67,13 +67,17 @@ usage NUMERAL dec bin
 usage NUMERAL
 usage "unexpected argument 'extra'" dec bin 1 extra
 usage "unexpected argument '2'" dec bin -- 1 2
-usage "unexpected argument 'extra'" --batch extra
-usage "unexpected argument 'x'" --help x
+usage "'extra' conflicts with it" --batch extra
+usage "takes no argument" dec bin --json=1 5
 usage "unknown option '--foo'" --foo
 usage "'\\x1b[2Jx'" "$(printf '\033[2Jx')" bin 1
 
 check '"$bin" --version | grep -qx "numerello-convert 1.0.0.1"' "--version"
 check '"$bin" --help | grep -q "3  the input could not be read"' "--help names status 3"
+# --help wins wherever it stands, as getopt_long programs have it; prefixes name their option.
+check '"$bin" dec bin 5 --help | grep -q "^Usage: numerello-convert"' "--help after a request"
+check '"$bin" --vers | grep -qx "numerello-convert 1.0.0.1"' "--vers"
+check '[ "$("$bin" --all hex FF)" = "$(printf "bin 11111111.0\nhex FF.0\noct 377.0\ndec 255.000000")" ]' "--all hex FF"
 
 # Batch: the value carries over between lines; malformed lines give an empty line and status 2.
 batch_in=$'dec\tbin\t10.625\nhex\thex\t12G\nnone\tbin\tignored\nnone\tdec\nbad line\nxyz\tbin\t1\ndec\tdec\t 1\nnone\tdec\t'
@@ -147,7 +151,7 @@ check '/usr/bin/python3 -c "import json,sys; lines=open(sys.argv[1]).read().spli
 "$bin" --explain --batch <"$tmp/random-lines" >"$tmp/explained" 2>/dev/null
 check '[ "$(grep -c "^output:\|^malformed:" "$tmp/explained")" = 3000 ]' "--explain --batch: not one block a line"
 usage "exclude each other" --explain --json dec bin 1
-usage "takes no --explain" --explain --help
+check '"$bin" --explain --help | grep -q "^Usage: numerello-convert"' "--explain --help"
 
 # A program that sends one line and waits for its answer gets it: output is not held back while
 # the batch waits for input.
