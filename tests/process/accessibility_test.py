@@ -59,15 +59,20 @@ def do(button, action_name):
 
 
 def run(executable, env, read):
-    program = subprocess.Popen([executable], env=env, stderr=subprocess.DEVNULL)
-    try:
-        app = wait_for(application(os.path.basename(executable)))
-        check(app is not None, "the program did not appear on the accessibility bus")
-        if app is not None:
-            read(app, program)
-    finally:
-        program.kill()
-        program.wait()
+    with tempfile.TemporaryFile() as errors:
+        program = subprocess.Popen([executable], env=env, stderr=errors)
+        try:
+            app = wait_for(application(os.path.basename(executable)))
+            check(app is not None, "the program did not appear on the accessibility bus")
+            if app is not None:
+                read(app, program)
+        finally:
+            program.kill()
+            program.wait()
+            errors.seek(0)
+            said = errors.read().decode(errors="replace").strip()
+            if said:
+                print("the program's standard error:", said.replace("\n", " | "))
 
 
 def main():
