@@ -2,6 +2,7 @@
 #include "Explain.h"
 
 #include "Exactness.h"
+#include "ReadsBack.h"
 #include "platform/text/BitCast.h"
 #include "platform/text/Utf8.h"
 
@@ -32,7 +33,8 @@ enum class ValueClass { kZero, kSubnormal, kNormal };
 
 // The value the read gave (or kept), in every form --explain shows.
 struct ValueFacts {
-    std::string shortest;
+    std::string shortest;               // for a correctly rounding reader; may be in e-notation
+    std::optional<std::string> retyped; // what Numerello's own reader reads back (ReadsBack.h)
     std::string exact;
     std::string hex;
     unsigned sign = 0;
@@ -108,6 +110,7 @@ std::string Hex13(std::uint64_t value) {
 ValueFacts Describe(double value) {
     ValueFacts facts;
     facts.shortest = ShortestDecimal(value);
+    facts.retyped = ShortestNumerelloReadsBack(value);
     facts.exact = ExactDecimal(value);
     facts.hex = HexForm(value);
     const auto bits = BitCast<std::uint64_t>(value);
@@ -358,8 +361,15 @@ std::string RenderText(const Facts& facts) {
         lines.Add("read", "failed: " + FailureText(*facts.failure, facts.sourceBase) +
                               "; the value stays " + ShortestDecimal(facts.before));
     else
-        lines.Add("read", facts.shown->shortest + " (the shortest decimal that reads back to it)");
+        lines.Add("read",
+                  facts.shown->shortest +
+                      " (the shortest decimal a correctly rounding reader reads back to it)");
     if (facts.shown) {
+        lines.Add("retype",
+                  facts.shown->retyped
+                      ? *facts.shown->retyped + " (the shortest numeral Numerello reads back to it)"
+                      : "no decimal of up to " + std::to_string(kReadsBackDigits) +
+                            " digits reads back to it in Numerello");
         lines.Add("exact", facts.shown->exact);
         lines.Add("hex", facts.shown->hex);
         lines.Add("ieee754", Ieee754Text(*facts.shown));
@@ -407,6 +417,7 @@ std::string RenderJson(const Facts& facts) {
     if (facts.shown) {
         const ValueFacts& value = *facts.shown;
         json.Add("value_shortest", JsonString(value.shortest));
+        json.Add("numerello_reads_back", value.retyped ? JsonString(*value.retyped) : "null");
         json.Add("value_exact", JsonString(value.exact));
         json.Add("value_hex", JsonString(value.hex));
         json.Add("ieee754", "{\"sign\":" + std::to_string(value.sign) +
