@@ -145,21 +145,129 @@ void BigInt::Subtract(const BigInt& other) {
     Trim();
 }
 
-BigInt operator*(const BigInt& a, const BigInt& b) {
-    BigInt product;
-    if (a.IsZero() || b.IsZero())
-        return product;
-    product.m_words.assign(a.m_words.size() + b.m_words.size(), 0);
-    for (std::size_t i = 0; i < a.m_words.size(); ++i) {
+namespace {
+
+using Word = std::uint32_t;
+using Words = std::vector<Word>;
+
+// Below this many words in the shorter operand, schoolbook multiplication is the faster (measured
+// with bench's crafted numerals: 24 to 64 words give the same times within 3%).
+constexpr std::size_t kKaratsubaWords = 40;
+
+// product[0, na + nb) = a * b, product zero beforehand.
+void SchoolbookInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, Word* product) {
+    for (std::size_t i = 0; i < na; ++i) {
         std::uint64_t carry = 0;
-        const std::uint64_t factor = a.m_words[i];
-        for (std::size_t j = 0; j < b.m_words.size(); ++j) {
-            const std::uint64_t sum = factor * b.m_words[j] + product.m_words[i + j] + carry;
-            product.m_words[i + j] = static_cast<std::uint32_t>(sum);
+        const std::uint64_t factor = a[i];
+        for (std::size_t j = 0; j < nb; ++j) {
+            const std::uint64_t sum = factor * b[j] + product[i + j] + carry;
+            product[i + j] = static_cast<Word>(sum);
             carry = sum >> 32;
         }
-        product.m_words[i + b.m_words.size()] = static_cast<std::uint32_t>(carry);
+        product[i + nb] = static_cast<Word>(carry);
     }
+}
+
+// r += addend * 2^(32 * offset); the sum fits in r.
+void AddAt(Words& r, std::size_t offset, const Words& addend) {
+    std::uint64_t carry = 0;
+    std::size_t i = 0;
+    for (; i < addend.size(); ++i) {
+        const std::uint64_t sum = std::uint64_t{r[offset + i]} + addend[i] + carry;
+        r[offset + i] = static_cast<Word>(sum);
+        carry = sum >> 32;
+    }
+    for (std::size_t k = offset + i; carry != 0; ++k) {
+        assert(k < r.size());
+        const std::uint64_t sum = std::uint64_t{r[k]} + carry;
+        r[k] = static_cast<Word>(sum);
+        carry = sum >> 32;
+    }
+}
+
+// r -= subtrahend, for r >= subtrahend.
+void SubtractFrom(Words& r, const Words& subtrahend) {
+    std::int64_t borrow = 0;
+    std::size_t i = 0;
+    for (; i < subtrahend.size(); ++i) {
+        const std::int64_t difference = std::int64_t{r[i]} - subtrahend[i] - borrow;
+        r[i] = static_cast<Word>(difference);
+        borrow = difference < 0 ? 1 : 0;
+    }
+    for (; borrow != 0; ++i) {
+        assert(i < r.size());
+        borrow = r[i] == 0 ? 1 : 0;
+        --r[i];
+    }
+}
+
+Words SumOf(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+    Words sum(std::max(na, nb) + 1, 0);
+    std::copy(a, a + na, sum.begin());
+    AddAt(sum, 0, Words(b, b + nb));
+    return sum;
+}
+
+void TrimWords(Words& words) {
+    while (!words.empty() && words.back() == 0)
+        words.pop_back();
+}
+
+// a * b in na + nb words. Karatsuba's three half-size products, a = a1 * W^h + a0 and
+// b = b1 * W^h + b0 giving a0 b0 + ((a0 + a1)(b0 + b1) - a0 b0 - a1 b1) W^h + a1 b1 W^2h; an
+// operand at least twice as long as the other is taken in pieces of the other's length.
+Words Product(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+    if (na < nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    Words product(na + nb, 0);
+    if (nb == 0)
+        return product;
+    if (nb < kKaratsubaWords) {
+        SchoolbookInto(a, na, b, nb, product.data());
+        return product;
+    }
+    if (na >= 2 * nb) {
+        for (std::size_t i = 0; i < na; i += nb) {
+            Words piece = Product(a + i, std::min(nb, na - i), b, nb);
+            TrimWords(piece);
+            AddAt(product, i, piece);
+        }
+        return product;
+    }
+    const std::size_t h = na / 2; // below nb, as na < 2 nb: both halves of b have words
+    Words low = Product(a, h, b, h);
+    Words high = Product(a + h, na - h, b + h, nb - h);
+    const Words sumA = SumOf(a, h, a + h, na - h);
+    const Words sumB = SumOf(b, h, b + h, nb - h);
+    Words middle = Product(sumA.data(), sumA.size(), sumB.data(), sumB.size());
+    TrimWords(low);
+    TrimWords(high);
+    SubtractFrom(middle, low);
+    SubtractFrom(middle, high);
+    TrimWords(middle);
+    AddAt(product, 0, low);
+    AddAt(product, h, middle);
+    AddAt(product, 2 * h, high);
+    return product;
+}
+
+} // namespace
+
+BigInt operator*(const BigInt& a, const BigInt& b) {
+    BigInt product;
+    product.m_words =
+        Product(a.m_words.data(), a.m_words.size(), b.m_words.data(), b.m_words.size());
+    product.Trim();
+    return product;
+}
+
+BigInt BigInt::SchoolbookProduct(const BigInt& a, const BigInt& b) {
+    BigInt product;
+    product.m_words.assign(a.m_words.size() + b.m_words.size(), 0);
+    SchoolbookInto(a.m_words.data(), a.m_words.size(), b.m_words.data(), b.m_words.size(),
+                   product.m_words.data());
     product.Trim();
     return product;
 }

@@ -3,7 +3,8 @@
 
 // Unsigned integers of any size, for the exact facts of --explain: the numeral's value against
 // the double's, and the difference rounded to four significant digits. Little-endian 32-bit
-// words, schoolbook arithmetic; every operation is exact unless its name says it truncates.
+// words; products by Karatsuba's method from 40 words up, schoolbook below; every operation is
+// exact unless its name says it truncates.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,8 @@ public:
     // this - other, for this >= other.
     void Subtract(const BigInt& other);
     friend BigInt operator*(const BigInt& a, const BigInt& b);
+    // The plain product, word by word: what operator* is tested against.
+    static BigInt SchoolbookProduct(const BigInt& a, const BigInt& b);
     friend int Compare(const BigInt& a, const BigInt& b); // -1, 0 or 1
     friend bool operator==(const BigInt& a, const BigInt& b) = default;
 

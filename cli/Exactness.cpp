@@ -104,37 +104,55 @@ std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& h
                                               std::int64_t exponent, std::int64_t estimate,
                                               bool exactScale) {
     std::int64_t k = estimate;
+    const bool equal = low == high; // the exact path: one product, one quotient
+    // The exact powers of five the tries need, from one computed power: each try moves the
+    // exponent by one, and the estimate is within one of the answer, so 5^s is 5^(s0 - 1) (s0
+    // the first try's) times five once or twice, or as it is.
+    std::int64_t baseScale = -1;
+    BigInt base;
     for (int attempt = 0; exactScale || attempt < 4; ++attempt) {
         // N = magnitude * 10^(3 - k) * 2^-exponent; 10^s = 5^s * 2^s.
         const std::int64_t s = 3 - k;
-        BigInt xLow = low;
-        BigInt xHigh = high;
+        BigInt xLow;
+        BigInt xHigh;
         std::int64_t shiftLow = -exponent;
         std::int64_t shiftHigh = -exponent;
         BigInt t(1);
         if (s >= 0) {
             const auto scale = static_cast<std::uint64_t>(s);
             if (exactScale || s <= kExactScale) {
-                const BigInt power = BigInt::Power(5, scale);
-                xLow = xLow * power;
-                xHigh = xHigh * power;
+                if (baseScale < 0 || s < baseScale) {
+                    baseScale = s > 0 ? s - 1 : 0;
+                    base = BigInt::Power(5, static_cast<std::uint64_t>(baseScale));
+                }
+                BigInt power = base;
+                for (std::int64_t i = baseScale; i < s; ++i)
+                    power.MultiplyAdd(5, 0);
+                xLow = low * power;
+                xHigh = equal ? xLow : high * power;
                 shiftLow += s;
                 shiftHigh += s;
             } else {
                 const ScaledBound below = TruncatedPower(5, scale, kKeptBits, false);
                 const ScaledBound above = TruncatedPower(5, scale, kKeptBits, true);
-                xLow = xLow * below.mantissa;
-                xHigh = xHigh * above.mantissa;
+                xLow = low * below.mantissa;
+                xHigh = high * above.mantissa;
                 shiftLow += s + below.shift;
                 shiftHigh += s + above.shift;
             }
         } else {
+            xLow = low;
+            xHigh = high;
             t = BigInt::Power(10, static_cast<std::uint64_t>(-s));
         }
         std::uint32_t floorLow = 0;
         std::uint32_t floorHigh = 0;
         const std::uint32_t roundedLow = RoundQuotient(xLow, shiftLow, t, floorLow);
-        const std::uint32_t roundedHigh = RoundQuotient(xHigh, shiftHigh, t, floorHigh);
+        std::uint32_t roundedHigh = roundedLow;
+        if (equal && shiftHigh == shiftLow)
+            floorHigh = floorLow;
+        else
+            roundedHigh = RoundQuotient(xHigh, shiftHigh, t, floorHigh);
         if (floorHigh < 1000) {
             --k;
             continue;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +39,32 @@ TEST(BigInt, AgreesWithSixtyFourBitArithmetic) {
                 sum.Add(BigInt(b));
                 EXPECT_EQ(sum, BigInt(a + b));
             }
+        }
+    }
+}
+
+// The product from 40 words up (Karatsuba's) is the schoolbook one, for balanced and unbalanced
+// operands around the switch and far above it, of random words and of all-ones words (every
+// carry taken).
+TEST(BigInt, ProductsAreTheSchoolbookOnes) {
+    std::mt19937 random(20261219);
+    const auto make = [&random](std::size_t words, bool ones) {
+        std::vector<std::uint8_t> digits(words * 8);
+        for (auto& digit : digits)
+            digit = ones ? 15 : static_cast<std::uint8_t>(random() % 16);
+        if (!ones)
+            digits[0] = static_cast<std::uint8_t>(1 + random() % 15);
+        return BigInt::FromDigits(digits, 4);
+    };
+    const std::pair<std::size_t, std::size_t> sizes[] = {
+        {39, 39},  {40, 40},   {41, 40},   {79, 40},    {80, 40},     {81, 41},
+        {100, 63}, {257, 129}, {1000, 45}, {1000, 999}, {2048, 1500}, {5, 3000}};
+    for (const auto& [na, nb] : sizes) {
+        for (const bool ones : {false, true}) {
+            SCOPED_TRACE(testing::Message() << na << " x " << nb << (ones ? " ones" : ""));
+            const BigInt a = make(na, ones);
+            const BigInt b = make(nb, ones);
+            EXPECT_TRUE(a * b == BigInt::SchoolbookProduct(a, b));
         }
     }
 }
