@@ -31,13 +31,14 @@ BigInt BigInt::FromDigits(std::span<const std::uint8_t> digits, unsigned bitsPer
 }
 
 BigInt BigInt::Power(std::uint32_t base, std::uint64_t exponent) {
+    // Left to right: a squaring a bit, and for a one bit a multiplication by the base, which is
+    // linear. The squarings grow to the result's size, so together they cost about one and a
+    // half of the last.
     BigInt result(1);
-    BigInt square(base);
-    for (; exponent != 0; exponent >>= 1) {
-        if ((exponent & 1) != 0)
-            result = result * square;
-        if (exponent > 1)
-            square = square * square;
+    for (int bit = 63 - std::countl_zero(exponent | 1); bit >= 0; --bit) {
+        result = result * result;
+        if (((exponent >> bit) & 1) != 0)
+            result.MultiplyAdd(base, 0);
     }
     return result;
 }
@@ -150,11 +151,12 @@ namespace {
 using Word = std::uint32_t;
 using Words = std::vector<Word>;
 
-// Below this many words in the shorter operand, schoolbook multiplication is the faster (measured
-// with bench's crafted numerals: 24 to 64 words give the same times within 3%).
-constexpr std::size_t kKaratsubaWords = 40;
+// Below this many words in the shorter operand, the base product is the faster: on
+// bench/explain_cost.py's 1 MiB hexadecimal line, 48 to 128 words cost the same instructions
+// within 6% (and the same wall time within this machine's noise), 32 words 30% more.
+constexpr std::size_t kKaratsubaWords = 128;
 
-// product[0, na + nb) = a * b, product zero beforehand.
+// product[0, na + nb) = a * b, product zero beforehand: word by word.
 void SchoolbookInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, Word* product) {
     for (std::size_t i = 0; i < na; ++i) {
         std::uint64_t carry = 0;
@@ -168,97 +170,155 @@ void SchoolbookInto(const Word* a, std::size_t na, const Word* b, std::size_t nb
     }
 }
 
-// r += addend * 2^(32 * offset); the sum fits in r.
-void AddAt(Words& r, std::size_t offset, const Words& addend) {
+#ifdef __SIZEOF_INT128__
+// The same product two words at a time, where the processor multiplies 64 by 64 bits: a
+// quarter of the multiplications, and the same digits (a product does not depend on how its
+// operands are cut into limbs). Operands of at most kKaratsubaWords words.
+void BaseProductInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, Word* product) {
+    __extension__ typedef unsigned __int128 Wide; // GCC and clang, where the target has it
+    constexpr std::size_t kLimbs = (kKaratsubaWords + 1) / 2;
+    std::uint64_t x[kLimbs] = {};
+    std::uint64_t y[kLimbs] = {};
+    std::uint64_t z[2 * kLimbs] = {};
+    for (std::size_t i = 0; i < na; ++i)
+        x[i / 2] |= std::uint64_t{a[i]} << (32 * (i % 2));
+    for (std::size_t i = 0; i < nb; ++i)
+        y[i / 2] |= std::uint64_t{b[i]} << (32 * (i % 2));
+    const std::size_t nx = (na + 1) / 2;
+    const std::size_t ny = (nb + 1) / 2;
+    for (std::size_t i = 0; i < nx; ++i) {
+        Wide carry = 0;
+        for (std::size_t j = 0; j < ny; ++j) {
+            const Wide sum = static_cast<Wide>(x[i]) * y[j] + z[i + j] + carry;
+            z[i + j] = static_cast<std::uint64_t>(sum);
+            carry = sum >> 64;
+        }
+        z[i + ny] = static_cast<std::uint64_t>(carry);
+    }
+    for (std::size_t i = 0; i < na + nb; ++i)
+        product[i] = static_cast<Word>(z[i / 2] >> (32 * (i % 2)));
+}
+#else
+void BaseProductInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, Word* product) {
+    SchoolbookInto(a, na, b, nb, product);
+}
+#endif
+
+// r[0, rn) += x[0, xn), xn <= rn; the sum fits in rn words.
+void AddInto(Word* r, std::size_t rn, const Word* x, std::size_t xn) {
     std::uint64_t carry = 0;
     std::size_t i = 0;
-    for (; i < addend.size(); ++i) {
-        const std::uint64_t sum = std::uint64_t{r[offset + i]} + addend[i] + carry;
-        r[offset + i] = static_cast<Word>(sum);
+    for (; i < xn; ++i) {
+        const std::uint64_t sum = std::uint64_t{r[i]} + x[i] + carry;
+        r[i] = static_cast<Word>(sum);
         carry = sum >> 32;
     }
-    for (std::size_t k = offset + i; carry != 0; ++k) {
-        assert(k < r.size());
-        const std::uint64_t sum = std::uint64_t{r[k]} + carry;
-        r[k] = static_cast<Word>(sum);
+    for (; carry != 0; ++i) {
+        assert(i < rn);
+        const std::uint64_t sum = std::uint64_t{r[i]} + carry;
+        r[i] = static_cast<Word>(sum);
         carry = sum >> 32;
     }
+    static_cast<void>(rn);
 }
 
-// r -= subtrahend, for r >= subtrahend.
-void SubtractFrom(Words& r, const Words& subtrahend) {
-    std::int64_t borrow = 0;
+// r[0, rn) -= x[0, xn), for r >= x.
+void SubtractInto(Word* r, std::size_t rn, const Word* x, std::size_t xn) {
+    std::uint64_t borrow = 0;
     std::size_t i = 0;
-    for (; i < subtrahend.size(); ++i) {
-        const std::int64_t difference = std::int64_t{r[i]} - subtrahend[i] - borrow;
+    for (; i < xn; ++i) {
+        const std::uint64_t difference = std::uint64_t{r[i]} - x[i] - borrow;
         r[i] = static_cast<Word>(difference);
-        borrow = difference < 0 ? 1 : 0;
+        borrow = (difference >> 32) & 1;
     }
     for (; borrow != 0; ++i) {
-        assert(i < r.size());
+        assert(i < rn);
         borrow = r[i] == 0 ? 1 : 0;
         --r[i];
     }
+    static_cast<void>(rn);
 }
 
-Words SumOf(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
-    Words sum(std::max(na, nb) + 1, 0);
-    std::copy(a, a + na, sum.begin());
-    AddAt(sum, 0, Words(b, b + nb));
-    return sum;
-}
-
-void TrimWords(Words& words) {
-    while (!words.empty() && words.back() == 0)
-        words.pop_back();
-}
-
-// a * b in na + nb words. Karatsuba's three half-size products, a = a1 * W^h + a0 and
-// b = b1 * W^h + b0 giving a0 b0 + ((a0 + a1)(b0 + b1) - a0 b0 - a1 b1) W^h + a1 b1 W^2h; an
-// operand at least twice as long as the other is taken in pieces of the other's length.
-Words Product(const Word* a, std::size_t na, const Word* b, std::size_t nb) {
+// sum[0, max(na, nb) + 1) = a + b.
+std::size_t SumInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, Word* sum) {
     if (na < nb) {
         std::swap(a, b);
         std::swap(na, nb);
     }
-    Words product(na + nb, 0);
+    std::copy(a, a + na, sum);
+    sum[na] = 0;
+    AddInto(sum, na + 1, b, nb);
+    return na + 1;
+}
+
+// The scratch words ProductInto needs for operands of na and nb words (na >= nb, so
+// na + nb >= 3 na / 2 when the halves are multiplied): a level of Karatsuba's method takes the
+// two sums and their product, 2 (na + 4) words, and the product of the sums, of two operands of
+// na / 2 + 1 words, as much again for its own levels: in all at most 6 (na + nb) plus a few
+// words a level, of which there are at most 64.
+std::size_t ScratchFor(std::size_t na, std::size_t nb) {
+    return 6 * (na + nb) + 2 * kKaratsubaWords + 64 * 16;
+}
+
+// r[0, na + nb) = a * b. Karatsuba's three half-size products: a = a1 W^h + a0 and
+// b = b1 W^h + b0 give a0 b0 + ((a0 + a1)(b0 + b1) - a0 b0 - a1 b1) W^h + a1 b1 W^2h; an operand
+// at least twice as long as the other is taken in pieces of the other's length; below
+// kKaratsubaWords, the base product. scratch holds ScratchFor(na, nb) words.
+void ProductInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, Word* r,
+                 Word* scratch) {
+    if (na < nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    std::fill(r, r + na + nb, 0);
     if (nb == 0)
-        return product;
+        return;
     if (nb < kKaratsubaWords) {
-        SchoolbookInto(a, na, b, nb, product.data());
-        return product;
+        if (na <= kKaratsubaWords) {
+            BaseProductInto(a, na, b, nb, r);
+            return;
+        }
+        for (std::size_t i = 0; i < na; i += kKaratsubaWords) {
+            const std::size_t length = std::min(kKaratsubaWords, na - i);
+            BaseProductInto(a + i, length, b, nb, scratch);
+            AddInto(r + i, na + nb - i, scratch, length + nb);
+        }
+        return;
     }
     if (na >= 2 * nb) {
         for (std::size_t i = 0; i < na; i += nb) {
-            Words piece = Product(a + i, std::min(nb, na - i), b, nb);
-            TrimWords(piece);
-            AddAt(product, i, piece);
+            const std::size_t length = std::min(nb, na - i);
+            ProductInto(a + i, length, b, nb, scratch, scratch + length + nb);
+            AddInto(r + i, na + nb - i, scratch, length + nb);
         }
-        return product;
+        return;
     }
     const std::size_t h = na / 2; // below nb, as na < 2 nb: both halves of b have words
-    Words low = Product(a, h, b, h);
-    Words high = Product(a + h, na - h, b + h, nb - h);
-    const Words sumA = SumOf(a, h, a + h, na - h);
-    const Words sumB = SumOf(b, h, b + h, nb - h);
-    Words middle = Product(sumA.data(), sumA.size(), sumB.data(), sumB.size());
-    TrimWords(low);
-    TrimWords(high);
-    SubtractFrom(middle, low);
-    SubtractFrom(middle, high);
-    TrimWords(middle);
-    AddAt(product, 0, low);
-    AddAt(product, h, middle);
-    AddAt(product, 2 * h, high);
-    return product;
+    ProductInto(a, h, b, h, r, scratch);
+    ProductInto(a + h, na - h, b + h, nb - h, r + 2 * h, scratch);
+    Word* sumA = scratch;
+    const std::size_t la = SumInto(a, h, a + h, na - h, sumA);
+    Word* sumB = sumA + la;
+    const std::size_t lb = SumInto(b, h, b + h, nb - h, sumB);
+    Word* middle = sumB + lb;
+    ProductInto(sumA, la, sumB, lb, middle, middle + la + lb);
+    std::size_t lm = la + lb;
+    SubtractInto(middle, lm, r, 2 * h);
+    SubtractInto(middle, lm, r + 2 * h, na + nb - 2 * h);
+    while (lm > 0 && middle[lm - 1] == 0)
+        --lm;
+    AddInto(r + h, na + nb - h, middle, lm);
 }
 
 } // namespace
 
 BigInt operator*(const BigInt& a, const BigInt& b) {
     BigInt product;
-    product.m_words =
-        Product(a.m_words.data(), a.m_words.size(), b.m_words.data(), b.m_words.size());
+    const std::size_t na = a.m_words.size();
+    const std::size_t nb = b.m_words.size();
+    product.m_words.resize(na + nb);
+    Words scratch(ScratchFor(std::max(na, nb), std::min(na, nb)));
+    ProductInto(a.m_words.data(), na, b.m_words.data(), nb, product.m_words.data(), scratch.data());
     product.Trim();
     return product;
 }

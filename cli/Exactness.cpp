@@ -104,32 +104,33 @@ std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& h
                                               std::int64_t exponent, std::int64_t estimate,
                                               bool exactScale) {
     std::int64_t k = estimate;
-    const bool equal = low == high; // the exact path: one product, one quotient
-    // The exact powers of five the tries need, from one computed power: each try moves the
-    // exponent by one, and the estimate is within one of the answer, so 5^s is 5^(s0 - 1) (s0
-    // the first try's) times five once or twice, or as it is.
-    std::int64_t baseScale = -1;
-    BigInt base;
+    const bool equal = low == high; // the exact path: one product, one quotient a try
+    // N's bounds as x * 2^-shift / t. Only the first try multiplies: N for the exponent one up
+    // is N / 10 (t times ten), one down 10 N (x times ten), exactly, for bounds as for N.
+    BigInt xLow;
+    BigInt xHigh;
+    BigInt t(1);
+    std::int64_t shiftLow = -exponent;
+    std::int64_t shiftHigh = -exponent;
+    std::int64_t triedK = k;
     for (int attempt = 0; exactScale || attempt < 4; ++attempt) {
-        // N = magnitude * 10^(3 - k) * 2^-exponent; 10^s = 5^s * 2^s.
-        const std::int64_t s = 3 - k;
-        BigInt xLow;
-        BigInt xHigh;
-        std::int64_t shiftLow = -exponent;
-        std::int64_t shiftHigh = -exponent;
-        BigInt t(1);
-        if (s >= 0) {
+        if (attempt > 0) {
+            if (k > triedK) {
+                t.MultiplyAdd(10, 0);
+            } else {
+                xLow.MultiplyAdd(10, 0);
+                if (!equal)
+                    xHigh.MultiplyAdd(10, 0);
+            }
+            triedK = k;
+        } else if (const std::int64_t s = 3 - k; s >= 0) {
+            // N = magnitude * 10^(3 - k) * 2^-exponent; 10^s = 5^s * 2^s.
             const auto scale = static_cast<std::uint64_t>(s);
             if (exactScale || s <= kExactScale) {
-                if (baseScale < 0 || s < baseScale) {
-                    baseScale = s > 0 ? s - 1 : 0;
-                    base = BigInt::Power(5, static_cast<std::uint64_t>(baseScale));
-                }
-                BigInt power = base;
-                for (std::int64_t i = baseScale; i < s; ++i)
-                    power.MultiplyAdd(5, 0);
+                const BigInt power = BigInt::Power(5, scale);
                 xLow = low * power;
-                xHigh = equal ? xLow : high * power;
+                if (!equal)
+                    xHigh = high * power;
                 shiftLow += s;
                 shiftHigh += s;
             } else {
@@ -142,7 +143,8 @@ std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& h
             }
         } else {
             xLow = low;
-            xHigh = high;
+            if (!equal)
+                xHigh = high;
             t = BigInt::Power(10, static_cast<std::uint64_t>(-s));
         }
         std::uint32_t floorLow = 0;
@@ -152,7 +154,7 @@ std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& h
         if (equal && shiftHigh == shiftLow)
             floorHigh = floorLow;
         else
-            roundedHigh = RoundQuotient(xHigh, shiftHigh, t, floorHigh);
+            roundedHigh = RoundQuotient(equal ? xLow : xHigh, shiftHigh, t, floorHigh);
         if (floorHigh < 1000) {
             --k;
             continue;

@@ -409,8 +409,10 @@ std::string JsonString(std::string_view text) {
 }
 
 bool IsControlOrInvisible(std::uint32_t code) {
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0))
-        return true;
+    // Below U+00A0 only the controls are, the table starting above: no search for ASCII.
+    static_assert(std::begin(kInvisible)->first >= 0xA0);
+    if (code < 0xA0)
+        return code < 0x20 || code >= 0x7F;
     const auto* range =
         std::upper_bound(std::begin(kInvisible), std::end(kInvisible), code,
                          [](std::uint32_t c, const CodeRange& r) { return c < r.first; });
