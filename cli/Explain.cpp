@@ -393,10 +393,12 @@ std::string RenderText(const Facts& facts) {
 // Members of one JSON object, in the order given.
 class Members {
 public:
+    // name is one of our member names, letters and underscores: written as it is.
     void Add(std::string_view name, const std::string& jsonValue) {
         m_json += m_json.empty() ? '{' : ',';
-        m_json += JsonString(name);
-        m_json += ':';
+        m_json += '"';
+        m_json += name;
+        m_json += "\":";
         m_json += jsonValue;
     }
     std::string Object() const { return m_json + "}"; }

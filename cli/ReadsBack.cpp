@@ -130,6 +130,15 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value) {
                 candidates.push_back({places >= 0 ? distance : distance / 10, k, shift});
             }
         }
+        // The nearest is usually the answer where there is one: tried before the rest are
+        // sorted.
+        const auto nearest = std::min_element(candidates.begin(), candidates.end());
+        if (nearest != candidates.end()) {
+            const std::string numeral = Fixed(nearest->k, exponent + nearest->shift - n + 1);
+            if (reader.ReadsTo(numeral, value))
+                return numeral;
+            candidates.erase(nearest);
+        }
         std::sort(candidates.begin(), candidates.end());
         for (const Candidate& candidate : candidates) {
             const std::string numeral = Fixed(candidate.k, exponent + candidate.shift - n + 1);

@@ -366,7 +366,9 @@ std::string Printable(std::string_view bytes) {
 }
 
 std::string JsonString(std::string_view text) {
-    std::string out = "\"";
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
     const auto escape = [&out](std::uint32_t unit) { // unit < 0x10000
         out += "\\u";
         for (int shift = 12; shift >= 0; shift -= 4)
@@ -374,6 +376,18 @@ std::string JsonString(std::string_view text) {
     };
     std::size_t i = 0;
     while (i < text.size()) {
+        // A run of printable ASCII other than the quote and the backslash is written as it is,
+        // in one piece: each of its bytes is a whole sequence that is no control and not
+        // invisible, which the general case below would copy unchanged one at a time.
+        std::size_t run = i;
+        while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F && text[run] != '"' &&
+               text[run] != '\\')
+            ++run;
+        if (run > i) {
+            out.append(text.substr(i, run - i));
+            i = run;
+            continue;
+        }
         const char c = text[i];
         if (c == '"' || c == '\\') {
             out += '\\';
