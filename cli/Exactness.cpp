@@ -104,7 +104,9 @@ std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& h
                                               std::int64_t exponent, std::int64_t estimate,
                                               bool exactScale) {
     std::int64_t k = estimate;
-    const bool equal = low == high; // the exact path: one product, one quotient a try
+    // Equal bounds scaled exactly (the exact path) are one bound: one product, one quotient a
+    // try. (Equal bounds scaled by the two truncated powers are two.)
+    bool single = false;
     // N's bounds as x * 2^-shift / t. Only the first try multiplies: N for the exponent one up
     // is N / 10 (t times ten), one down 10 N (x times ten), exactly, for bounds as for N.
     BigInt xLow;
@@ -119,7 +121,7 @@ std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& h
                 t.MultiplyAdd(10, 0);
             } else {
                 xLow.MultiplyAdd(10, 0);
-                if (!equal)
+                if (!single)
                     xHigh.MultiplyAdd(10, 0);
             }
             triedK = k;
@@ -128,8 +130,9 @@ std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& h
             const auto scale = static_cast<std::uint64_t>(s);
             if (exactScale || s <= kExactScale) {
                 const BigInt power = BigInt::Power(5, scale);
+                single = low == high;
                 xLow = low * power;
-                if (!equal)
+                if (!single)
                     xHigh = high * power;
                 shiftLow += s;
                 shiftHigh += s;
@@ -142,8 +145,9 @@ std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& h
                 shiftHigh += s + above.shift;
             }
         } else {
+            single = low == high;
             xLow = low;
-            if (!equal)
+            if (!single)
                 xHigh = high;
             t = BigInt::Power(10, static_cast<std::uint64_t>(-s));
         }
@@ -151,10 +155,10 @@ std::optional<RoundedDifference> RoundBetween(const BigInt& low, const BigInt& h
         std::uint32_t floorHigh = 0;
         const std::uint32_t roundedLow = RoundQuotient(xLow, shiftLow, t, floorLow);
         std::uint32_t roundedHigh = roundedLow;
-        if (equal && shiftHigh == shiftLow)
+        if (single)
             floorHigh = floorLow;
         else
-            roundedHigh = RoundQuotient(equal ? xLow : xHigh, shiftHigh, t, floorHigh);
+            roundedHigh = RoundQuotient(xHigh, shiftHigh, t, floorHigh);
         if (floorHigh < 1000) {
             --k;
             continue;

@@ -242,6 +242,34 @@ check(len(tie_requests) > 100, f"only {len(tie_requests)} tie requests")
 _, ties = verify(tie_requests, run(tie_requests))
 check(ties > 50, f"only {ties} ties were met exactly")
 
+# Crafted: numerals whose difference numeral - double lies next to a boundary of its four-digit
+# rounding, (m + 1/2) * 10^-j, within one unit of the numeral's last place on either side, from
+# 10^-30 to below 10^-4000: there the bounds cannot decide, and the exact path (its products and
+# its tries at the next decimal exponent) does.
+crafted = []
+for bits, name in ((4, "hex"), (3, "oct"), (1, "bin")):
+    for places in (300, 3000, 12000):
+        e = bits * places
+        for j in (30, int(e * 0.30103 * 0.4), int(e * 0.30103 * 0.9)):
+            m = rng.randrange(1000, 10000)
+            below = ((2 * m + 1) << (e - 1 - j)) // 5**j
+            for magnitude in (below, below + 1):
+                digits = "".join(DIGITS[(magnitude >> (bits * i)) & ((1 << bits) - 1)]
+                                 for i in reversed(range(places)))
+                crafted.append((name, "dec", ("1." + digits).encode()))
+for places in (300, 3000, 12000):
+    for j in (30, places // 3, places * 2 // 3):
+        tie = str(10 * rng.randrange(1000, 10000) + 5)
+        fraction = "0" * (j - 1) + tie + "0" * (places - j - len(tie))
+        for last in ("0", "1"):
+            crafted.append(("dec", "hex", ("1." + fraction[:-1] + last).encode()))
+        below = str(int(fraction) - 1).rjust(places, "0")
+        crafted.append(("dec", "hex", ("1." + below).encode()))
+crafted_answers = run(crafted)
+verify(crafted, crafted_answers)
+check(all(a.get("difference") not in (None, "0") for a in crafted_answers),
+      "a crafted numeral came out exact")
+
 # JSON that any reader takes back to the same text, with nothing a terminal would obey and
 # nothing invisible standing raw in it (checked with Python's own Unicode data).
 import unicodedata  # noqa: E402
