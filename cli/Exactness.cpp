@@ -327,17 +327,25 @@ RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, doub
 }
 
 std::string ExactDecimal(double value) {
+    // value = significand * 2^exponent has as many decimals as the binary fraction has bits, its
+    // significand's trailing zeros taken off: the last of them is a 5, so none is a zero to cut.
+    const auto bits = BitCast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (biased != 0) {
+        significand |= std::uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
+    int decimals = 0;
+    if (significand != 0 && exponent < 0)
+        decimals = std::max(0, -exponent - std::countr_zero(significand));
     // At most 309 integer digits, the point and 1,074 decimals (2^-1074 has that many).
     std::vector<char> text(1500);
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::fixed, 1100);
+                                      std::chars_format::fixed, decimals);
     assert(result.ec == std::errc());
-    std::string exact(text.data(), result.ptr);
-    while (exact.back() == '0')
-        exact.pop_back();
-    if (exact.back() == '.')
-        exact.pop_back();
-    return exact;
+    return std::string(text.data(), result.ptr);
 }
 
 std::string ShortestDecimal(double value) {
