@@ -69,16 +69,30 @@ void DrawRing(QWidget* widget, const QRect& indicator) {
     painter.drawEllipse(QRectF(indicator).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-// The colour of a focus ring: the palette's highlight where it stands out 3:1 from each colour a
-// ring is drawn over (the dialog's background, an edit's base, a button's face), as it does in
-// Qt's light palette; else the window's text colour, as in the usual dark palettes, whose
-// highlights are too dark for it.
+// The colour of a focus ring: the palette's highlight, moved towards the window's text colour
+// as far as it takes to stand out 4.5:1 from each colour a ring is drawn over (the dialog's
+// background, an edit's base, a button's face, whose shading the margin over 3:1 covers). Qt's
+// light highlight (3.2:1 on its background) becomes a darker blue; the usual dark palettes'
+// highlights, too dark on theirs, a lighter one.
 QColor FocusColour(const QPalette& palette) {
     const QColor highlight = palette.color(QPalette::Highlight);
-    for (QPalette::ColorRole under : {QPalette::Window, QPalette::Base, QPalette::Button})
-        if (Contrast(highlight, palette.color(under)) < 3.0)
-            return palette.color(QPalette::WindowText);
-    return highlight;
+    const QColor text = palette.color(QPalette::WindowText);
+    const auto mix = [&](int step) { // step tenths of the way from the highlight to the text
+        const auto channel = [&](int from, int to) { return from + (to - from) * step / 10; };
+        return QColor(channel(highlight.red(), text.red()),
+                      channel(highlight.green(), text.green()),
+                      channel(highlight.blue(), text.blue()));
+    };
+    const auto weakest = [&palette](const QColor& colour) {
+        double least = 21;
+        for (QPalette::ColorRole under : {QPalette::Window, QPalette::Base, QPalette::Button})
+            least = std::min(least, Contrast(colour, palette.color(under)));
+        return least;
+    };
+    int step = 0;
+    while (step < 10 && weakest(mix(step)) < 7.0)
+        ++step;
+    return mix(step);
 }
 
 constexpr int kRingWidth = 2;
@@ -244,7 +258,7 @@ void DialogPushButton::paintEvent(QPaintEvent*) {
     painter.drawControl(QStyle::CE_PushButton, option);
     painter.end();
     if (focused) // inside the button's border, over its face
-        DrawFocusRing(this, rect().adjusted(1, 1, -1, -1), 2);
+        DrawFocusRing(this, rect().adjusted(1, 1, -1, -1), 1);
 }
 
 QRect DialogGroupBox::CaptionRect() const {
