@@ -81,6 +81,11 @@ def main():
         runtime = os.path.join(tmp, "runtime")
         os.mkdir(runtime, 0o700)
         base = dict(os.environ, XDG_RUNTIME_DIR=runtime, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # Under the sanitizers the dialog ends here on its own (the caption's OK), so the leak
+        # check runs: with whole stacks, it tells the Wayland plugin's own allocations, which
+        # tests/lsan.supp names, from the program's.
+        if base.get("LSAN_OPTIONS"):
+            base["LSAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"):
             base.pop(name, None)
         # Xvfb picks a free display and writes its number to the pipe.
