@@ -118,7 +118,10 @@ std::optional<std::int32_t> Source(std::string_view name, const Streams& streams
     return from;
 }
 
-int SingleRequest(std::span<const std::string_view> args, const Streams& streams, Form form) {
+// note, when not empty, is said once the request is known to be good: a usage error is the one
+// line on the error stream.
+int SingleRequest(std::span<const std::string_view> args, const Streams& streams, Form form,
+                  const std::string& note) {
     int status = kExitUsage;
     const std::optional<std::int32_t> from = Source(args[0], streams, status);
     if (!from)
@@ -134,6 +137,8 @@ int SingleRequest(std::span<const std::string_view> args, const Streams& streams
         return UsageError(streams.err, "missing NUMERAL (give the empty numeral as \"\")");
     if (args.size() > 3)
         return UsageError(streams.err, "unexpected argument " + Quoted(args[3]));
+    if (!note.empty())
+        Report(streams.err, note);
     CConversion conversion;
     bool sentinel = false;
     std::string text =
@@ -300,8 +305,6 @@ int RunCommandLine(std::span<const std::string_view> args, const Streams& stream
                                                Quoted(parsed.positional[0]) + " conflicts with it");
         return RunBatch(streams, parsed.form);
     }
-    if (!parsed.note.empty())
-        Report(streams.err, parsed.note);
     if (parsed.all) {
         if (parsed.positional.empty())
             return UsageError(streams.err, "--all: missing FROM and NUMERAL");
@@ -313,11 +316,11 @@ int RunCommandLine(std::span<const std::string_view> args, const Streams& stream
                                                Quoted(parsed.positional[2]) +
                                                " (--all FROM NUMERAL)");
         const std::string_view all[] = {parsed.positional[0], "all", parsed.positional[1]};
-        return SingleRequest(all, streams, parsed.form);
+        return SingleRequest(all, streams, parsed.form, parsed.note);
     }
     if (parsed.positional.empty())
         return UsageError(streams.err, "missing FROM, TO and NUMERAL");
-    return SingleRequest(parsed.positional, streams, parsed.form);
+    return SingleRequest(parsed.positional, streams, parsed.form, parsed.note);
 }
 
 std::string AnswerAll(CConversion& conversion, const Request& request, Form form, bool lines,

@@ -102,23 +102,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = cli::RunCommandLine(args, {in, out, err});
     CheckMessages(err.Bytes());
     const std::size_t lines = LineCount(out.Bytes());
-    // The options stand anywhere before "--": the mode, and how many lines a request gives.
+    // The options stand anywhere before "--", each as any prefix of its name: the mode, and
+    // how many lines a request gives (four for every base at once, --all or TO all).
+    const auto names = [](std::string_view argument, std::string_view option) {
+        return argument.size() >= 3 && option.starts_with(argument);
+    };
     bool explain = false;
     bool batch = false;
     bool help = false;
+    bool every = false;
     for (const std::string_view argument : args) {
         if (argument == "--")
             break;
-        explain = explain || argument == "--explain";
-        batch = batch || argument == "--batch";
-        help = help || argument == "--help" || argument == "-h" || argument == "--version";
+        explain = explain || names(argument, "--explain");
+        batch = batch || names(argument, "--batch");
+        help =
+            help || names(argument, "--help") || argument == "-h" || names(argument, "--version");
+        every = every || names(argument, "--all") ||
+                (argument.size() == 3 && (argument[0] | 0x20) == 'a' &&
+                 (argument[1] | 0x20) == 'l' && (argument[2] | 0x20) == 'l');
     }
     if (status == cli::kExitUsage && !batch &&
         (!out.Bytes().empty() || LineCount(err.Bytes()) != 1))
         std::abort();
     // One output line a request; an explanation takes one line a fact.
     if ((status == cli::kExitNumeral || status == cli::kExitSentinel) && !help && !batch &&
-        (explain ? lines < 4 : lines != 1))
+        (explain ? lines < 4 : lines != 1 && !(every && lines == 4)))
         std::abort();
     if (status == cli::kExitIo || status < 0 || status > cli::kExitIo)
         std::abort(); // memory streams never fail

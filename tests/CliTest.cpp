@@ -264,6 +264,7 @@ TEST(CommandLine, NamesTheArgumentThatIsWrong) {
         {{"--exp=", "dec", "bin", "5"}, "option '--explain' takes no argument"},
         {{"dec", "bin", "5", "--jsno"}, "unknown option '--jsno'"},
         {{"--all", "--batch"}, "--all and --batch exclude each other"},
+        {{"xyz", "bin", "--jsno"}, "unknown source base 'xyz'"}, // the error alone, no note
         {{"--all", "dec", "1", "2"}, "--all: unexpected argument '2'"},
         {{"--all", "dec"}, "--all: missing NUMERAL"},
         {{"dec", "everything", "1"},
