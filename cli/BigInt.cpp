@@ -200,6 +200,7 @@ void BaseProductInto(const Word* a, std::size_t na, const Word* b, std::size_t n
 }
 #else
 void BaseProductInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, Word* product) {
+    std::fill(product, product + na + nb, 0); // it overwrites the product, as the wide one does
     SchoolbookInto(a, na, b, nb, product);
 }
 #endif
