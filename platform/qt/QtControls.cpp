@@ -42,23 +42,29 @@ double Contrast(const QColor& a, const QColor& b) {
     return std::max(x, y) / std::min(x, y);
 }
 
+// from moved towards to in tenths, from `first` tenths on, to the first colour that `enough`
+// takes (to itself when none does).
+template <typename Enough>
+QColor Toward(const QColor& from, const QColor& to, int first, Enough enough) {
+    const auto mix = [&](int step) {
+        const auto channel = [step](int a, int b) { return a + (b - a) * step / 10; };
+        return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()),
+                      channel(from.blue(), to.blue()));
+    };
+    int step = first;
+    while (step < 10 && !enough(mix(step)))
+        ++step;
+    return mix(step);
+}
+
 // The outline of an edit box or a radio circle: the palette's background colour moved towards
 // its text colour, halfway or as much further as 3:1 against the background takes (Adwaita's
 // grey text needs about two thirds). The style's own outline, a shade of the background, gives
 // about 2:1 on Qt's light palette and 1.1:1 on a dark one.
 QColor Outline(const QPalette& palette) {
-    const QColor text = palette.color(QPalette::WindowText);
     const QColor background = palette.color(QPalette::Window);
-    const auto mix = [&](int step) { // step tenths of the way from the background to the text
-        const auto channel = [&](int from, int to) { return from + (to - from) * step / 10; };
-        return QColor(channel(background.red(), text.red()),
-                      channel(background.green(), text.green()),
-                      channel(background.blue(), text.blue()));
-    };
-    int step = 5;
-    while (step < 10 && Contrast(mix(step), background) < 3.1)
-        ++step;
-    return mix(step);
+    return Toward(background, palette.color(QPalette::WindowText), 5,
+                  [&](const QColor& colour) { return Contrast(colour, background) >= 3.1; });
 }
 
 void DrawRing(QWidget* widget, const QRect& indicator) {
@@ -70,29 +76,19 @@ void DrawRing(QWidget* widget, const QRect& indicator) {
 }
 
 // The colour of a focus ring: the palette's highlight, moved towards the window's text colour
-// as far as it takes to stand out 4.5:1 from each colour a ring is drawn over (the dialog's
+// as far as it takes to stand out 7:1 from each colour a ring is drawn over (the dialog's
 // background, an edit's base, a button's face, whose shading the margin over 3:1 covers). Qt's
 // light highlight (3.2:1 on its background) becomes a darker blue; the usual dark palettes'
 // highlights, too dark on theirs, a lighter one.
 QColor FocusColour(const QPalette& palette) {
-    const QColor highlight = palette.color(QPalette::Highlight);
-    const QColor text = palette.color(QPalette::WindowText);
-    const auto mix = [&](int step) { // step tenths of the way from the highlight to the text
-        const auto channel = [&](int from, int to) { return from + (to - from) * step / 10; };
-        return QColor(channel(highlight.red(), text.red()),
-                      channel(highlight.green(), text.green()),
-                      channel(highlight.blue(), text.blue()));
-    };
-    const auto weakest = [&palette](const QColor& colour) {
-        double least = 21;
-        for (QPalette::ColorRole under : {QPalette::Window, QPalette::Base, QPalette::Button})
-            least = std::min(least, Contrast(colour, palette.color(under)));
-        return least;
-    };
-    int step = 0;
-    while (step < 10 && weakest(mix(step)) < 7.0)
-        ++step;
-    return mix(step);
+    return Toward(
+        palette.color(QPalette::Highlight), palette.color(QPalette::WindowText), 0,
+        [&palette](const QColor& colour) {
+            for (QPalette::ColorRole under : {QPalette::Window, QPalette::Base, QPalette::Button})
+                if (Contrast(colour, palette.color(under)) < 7.0)
+                    return false;
+            return true;
+        });
 }
 
 constexpr int kRingWidth = 2;
