@@ -203,12 +203,11 @@ NumeralDigits DigitsOf(std::u16string_view numeral) {
 
 // Base 10: the numeral and the double's exact expansion, aligned digit for digit, subtracted as
 // decimals; the difference's first five digits and whether more follow round it.
-RoundedDifference DecimalDifference(const NumeralDigits& numeral, double value) {
-    const std::string exact = ExactDecimal(value);
+RoundedDifference DecimalDifference(const NumeralDigits& numeral, std::string_view exact) {
     const std::size_t point = std::min(exact.find('.'), exact.size());
-    const std::string_view exactInteger = std::string_view(exact).substr(0, point);
+    const std::string_view exactInteger = exact.substr(0, point);
     const std::string_view exactFraction =
-        point < exact.size() ? std::string_view(exact).substr(point + 1) : std::string_view();
+        point < exact.size() ? exact.substr(point + 1) : std::string_view();
     const std::size_t integerLength = std::max(numeral.integer.size(), exactInteger.size());
     const std::size_t fractionLength = std::max(numeral.fraction.size(), exactFraction.size());
     std::vector<std::uint8_t> a(integerLength + fractionLength, 0);
@@ -319,10 +318,13 @@ RoundedDifference RoundDyadic(const BigInt& magnitude, std::int64_t binaryExpone
     return *exact;
 }
 
-RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, double value) {
+RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, double value,
+                                     std::string_view exactDecimal) {
     const NumeralDigits digits = DigitsOf(numeral);
+    if (base == 10 && exactDecimal.empty())
+        return DecimalDifference(digits, ExactDecimal(value));
     if (base == 10)
-        return DecimalDifference(digits, value);
+        return DecimalDifference(digits, exactDecimal);
     return BinaryDifference(digits, BitsPerDigit(base), value);
 }
 
@@ -341,11 +343,11 @@ std::string ExactDecimal(double value) {
     if (significand != 0 && exponent < 0)
         decimals = std::max(0, -exponent - std::countr_zero(significand));
     // At most 309 integer digits, the point and 1,074 decimals (2^-1074 has that many).
-    std::vector<char> text(1500);
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::fixed, decimals);
+    char text[1500];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     assert(result.ec == std::errc());
-    return std::string(text.data(), result.ptr);
+    return std::string(text, result.ptr);
 }
 
 std::string ShortestDecimal(double value) {

@@ -29,9 +29,11 @@ std::string ToString(const RoundedDifference& difference);
 // numeral - value, for a numeral of base 2, 8, 10 or 16 that the engine read (digits of the base
 // and at most one point). Whether they differ is found in time linear in the numeral's length,
 // against the double's own finite expansion in the numeral's base; rounding a difference that
-// lies near a four-digit rounding boundary multiplies integers as long as the numeral by
-// schoolbook multiplication, quadratic in that length (a crafted 1 MiB line: seconds).
-RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, double value);
+// lies near a four-digit rounding boundary multiplies integers as long as the numeral
+// (Karatsuba's product above 128 words: a crafted 1 MiB line takes about a quarter of a second).
+// exactDecimal, when the caller has it, is ExactDecimal(value), used by base 10.
+RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, double value,
+                                     std::string_view exactDecimal = {});
 
 // magnitude * 2^-binaryExponent (magnitude > 0) rounded half to even to four significant digits,
 // positive.

@@ -6,7 +6,10 @@
 #include "platform/text/BitCast.h"
 #include "platform/text/Utf8.h"
 
+#include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -91,19 +94,19 @@ int TargetBase(std::int32_t to) {
     return to >= 0 && to <= 3 ? kBases[to] : 0;
 }
 
-std::string Plural(std::size_t count, const char* noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 std::string HexForm(double value) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::hex);
     return "0x" + std::string(text, result.ptr);
 }
 
+// "0x" and 13 hexadecimal digits (a significand's 52 bits), leading zeros kept.
 std::string Hex13(std::uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%013llx", static_cast<unsigned long long>(value));
+    std::string text = "0x0000000000000";
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    text.replace(text.size() - std::min<std::size_t>(count, 13), count, digits, count);
     return text;
 }
 
@@ -192,8 +195,8 @@ Facts Gather(CConversion& fields, const Request& request) {
     if (!facts.failed) // (without a source base the value is the last good read's)
         facts.shown = Describe(facts.value);
     if (goodRead) {
-        facts.difference =
-            NumeralMinusDouble(fields.m_strInput.View(), facts.sourceBase, facts.value);
+        facts.difference = NumeralMinusDouble(fields.m_strInput.View(), facts.sourceBase,
+                                              facts.value, facts.shown->exact);
         const std::size_t point = facts.shown->exact.find('.');
         facts.decimalRounded =
             point != std::string::npos && facts.shown->exact.size() - point - 1 > 6;
@@ -277,193 +280,263 @@ std::string FailureText(const ReadFailure& failure, int base) {
     return "the value is beyond the double range (above 1.797e+308)";
 }
 
-std::string Ieee754Text(const ValueFacts& value) {
-    const std::string start =
-        "sign " + std::to_string(value.sign) + ", exponent " + std::to_string(value.biased);
+// Text written piece by piece into one string: << appends text, a character or an integer.
+class Writer {
+public:
+    explicit Writer(std::string& out) : m_out(out) {}
+    Writer& operator<<(std::string_view text) {
+        m_out += text;
+        return *this;
+    }
+    Writer& operator<<(char c) {
+        m_out += c;
+        return *this;
+    }
+    template <std::integral Integer> Writer& operator<<(Integer number) {
+        char digits[24];
+        m_out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+        return *this;
+    }
+
+private:
+    std::string& m_out;
+};
+
+void WriteIeee754(Writer out, const ValueFacts& value) {
+    out << "sign " << value.sign << ", exponent " << value.biased;
     switch (value.kind) {
     case ValueClass::kZero:
-        return start + " biased, significand " + Hex13(value.significand) + ": the value is zero";
+        out << " biased, significand " << Hex13(value.significand) << ": the value is zero";
+        return;
     case ValueClass::kSubnormal:
-        return start + " biased (subnormal: 0.significand * 2^-1022), significand " +
-               Hex13(value.significand);
+        out << " biased (subnormal: 0.significand * 2^-1022), significand "
+            << Hex13(value.significand);
+        return;
     case ValueClass::kNormal:
         break;
     }
-    return start + " biased (" + std::to_string(value.unbiased) + "), significand " +
-           Hex13(value.significand);
+    out << " biased (" << value.unbiased << "), significand " << Hex13(value.significand);
 }
 
-std::string OutputAbout(const Facts& facts) {
-    if (facts.targetBase == 0)
-        return "\"Base !!!\": no target base was chosen";
-    if (facts.sourceBase == 0 && facts.targetBase == 10)
-        return "\"0000\": no source base was chosen";
-    if (facts.failed)
-        return "\"Errore\": the read failed";
-    if (!facts.fraction)
-        return "the decimal text";
+void WriteOutputAbout(Writer out, const Facts& facts) {
+    if (facts.targetBase == 0) {
+        out << "\"Base !!!\": no target base was chosen";
+        return;
+    }
+    if (facts.sourceBase == 0 && facts.targetBase == 10) {
+        out << "\"0000\": no source base was chosen";
+        return;
+    }
+    if (facts.failed) {
+        out << "\"Errore\": the read failed";
+        return;
+    }
+    if (!facts.fraction) {
+        out << "the decimal text";
+        return;
+    }
     const FractionFacts& fraction = *facts.fraction;
-    std::string about;
     if (fraction.full <= fraction.written)
-        about = "the fraction is written in full";
+        out << "the fraction is written in full";
     else if (fraction.written == 15)
-        about = "the fraction is cut at 15 digits; its full expansion has " +
-                std::to_string(fraction.full);
+        out << "the fraction is cut at 15 digits; its full expansion has " << fraction.full;
     else
-        about = "the fraction stops after " + Plural(fraction.written, "digit") +
-                ", where the rest fell below 0.000001; its full expansion has " +
-                std::to_string(fraction.full);
+        out << "the fraction stops after " << fraction.written
+            << (fraction.written == 1 ? " digit" : " digits")
+            << ", where the rest fell below 0.000001; its full expansion has " << fraction.full;
     if (facts.value >= 2147483648.0)
-        about += "; the integer part, 2^31 or more, is written exactly";
-    return about;
-}
-
-std::string NoSourceAbout(const Facts& facts) {
-    return "none: no source base, so the value is the last good read's (" + facts.shown->shortest +
-           "; +0 before any)";
+        out << "; the integer part, 2^31 or more, is written exactly";
 }
 
 // Labelled lines, the labels padded to one column.
 class Lines {
 public:
-    void Add(std::string_view label, const std::string& text) {
-        if (!m_text.empty())
-            m_text += "\n";
-        m_text += std::string(label) + ":";
-        m_text.append(label.size() < 9 ? 9 - label.size() : 1, ' ');
-        m_text += text;
+    explicit Lines(std::string& out) : m_out(out) {}
+    // Starts the line of label; its text is then written to the writer returned.
+    Writer Add(std::string_view label) {
+        if (!m_first)
+            m_out += '\n';
+        m_first = false;
+        m_out += label;
+        m_out += ':';
+        m_out.append(label.size() < 9 ? 9 - label.size() : 1, ' ');
+        return Writer(m_out);
     }
-    const std::string& Text() const { return m_text; }
 
 private:
-    std::string m_text;
+    std::string& m_out;
+    bool m_first = true;
 };
 
-std::string RenderText(const Facts& facts) {
-    Lines lines;
-    // Appended piece by piece, not "\"" + text: GCC 12 at -O3 warns falsely (-Wrestrict) inside
-    // libstdc++ on operator+(const char*, std::string&&) (GCC bug 105329).
-    std::string input = "\"";
+void RenderText(const Facts& facts, std::string& text) {
+    Lines lines(text);
+    Writer input = lines.Add("input");
+    input << '"';
     for (const char c : Printable(facts.input)) { // a quote in the text, escaped as well
         if (c == '"')
-            input += '\\';
-        input += c;
+            input << '\\';
+        input << c;
     }
-    input += "\", ";
-    input += facts.sourceBase != 0 ? std::string("read as ") + BaseName(facts.sourceBase)
-                                   : std::string("no source base");
-    input += facts.targetBase != 0 ? std::string(", written in ") + BaseName(facts.targetBase)
-                                   : std::string(", no target base");
-    lines.Add("input", input);
+    input << "\", ";
+    if (facts.sourceBase != 0)
+        input << "read as " << BaseName(facts.sourceBase);
+    else
+        input << "no source base";
+    if (facts.targetBase != 0)
+        input << ", written in " << BaseName(facts.targetBase);
+    else
+        input << ", no target base";
     if (facts.sourceBase == 0)
-        lines.Add("read", NoSourceAbout(facts));
+        lines.Add("read") << "none: no source base, so the value is the last good read's ("
+                          << facts.shown->shortest << "; +0 before any)";
     else if (facts.failure)
-        lines.Add("read", "failed: " + FailureText(*facts.failure, facts.sourceBase) +
-                              "; the value stays " + ShortestDecimal(facts.before));
+        lines.Add("read") << "failed: " << FailureText(*facts.failure, facts.sourceBase)
+                          << "; the value stays " << ShortestDecimal(facts.before);
     else
-        lines.Add("read",
-                  facts.shown->shortest +
-                      " (the shortest decimal a correctly rounding reader reads back to it)");
+        lines.Add("read") << facts.shown->shortest
+                          << " (the shortest decimal a correctly rounding reader reads back to it)";
     if (facts.shown) {
-        lines.Add("retype",
-                  facts.shown->retyped
-                      ? *facts.shown->retyped + " (the shortest numeral Numerello reads back to it)"
-                      : "no decimal of up to " + std::to_string(kReadsBackDigits) +
-                            " digits reads back to it in Numerello");
-        lines.Add("exact", facts.shown->exact);
-        lines.Add("hex", facts.shown->hex);
-        lines.Add("ieee754", Ieee754Text(*facts.shown));
+        if (facts.shown->retyped)
+            lines.Add("retype") << *facts.shown->retyped
+                                << " (the shortest numeral Numerello reads back to it)";
+        else
+            lines.Add("retype") << "no decimal of up to " << kReadsBackDigits
+                                << " digits reads back to it in Numerello";
+        lines.Add("exact") << facts.shown->exact;
+        lines.Add("hex") << facts.shown->hex;
+        WriteIeee754(lines.Add("ieee754"), *facts.shown);
     }
-    if (facts.difference)
-        lines.Add("numeral", facts.difference->sign == 0
-                                 ? std::string("represented exactly")
-                                 : "not exact: numeral - double = " + ToString(*facts.difference));
+    if (facts.difference) {
+        if (facts.difference->sign == 0)
+            lines.Add("numeral") << "represented exactly";
+        else
+            lines.Add("numeral") << "not exact: numeral - double = " << ToString(*facts.difference);
+    }
     if (facts.sourceBase == 0)
-        lines.Add("decimal", "\"0000\": the decimal text of a request without source base");
+        lines.Add("decimal") << "\"0000\": the decimal text of a request without source base";
     else if (facts.failed)
-        lines.Add("decimal", "\"Errore\": the read failed");
+        lines.Add("decimal") << "\"Errore\": the read failed";
     else
-        lines.Add("decimal", facts.decimal + (*facts.decimalRounded
-                                                  ? " (\"%f\" rounded the value to six decimals)"
-                                                  : " (\"%f\" shows the value exactly)"));
-    lines.Add("output", facts.output + " (" + OutputAbout(facts) + ")");
-    return lines.Text();
+        lines.Add("decimal") << facts.decimal
+                             << (*facts.decimalRounded
+                                     ? " (\"%f\" rounded the value to six decimals)"
+                                     : " (\"%f\" shows the value exactly)");
+    Writer output = lines.Add("output");
+    output << facts.output << " (";
+    WriteOutputAbout(output, facts);
+    output << ')';
 }
 
-// Members of one JSON object, in the order given.
+// Members of one JSON object, in the order given, written straight into one text.
 class Members {
 public:
-    // name is one of our member names, letters and underscores: written as it is.
-    void Add(std::string_view name, const std::string& jsonValue) {
-        m_json += m_json.empty() ? '{' : ',';
-        m_json += '"';
-        m_json += name;
-        m_json += "\":";
-        m_json += jsonValue;
+    explicit Members(std::string& out) : m_out(out) {}
+    // name is one of our member names, letters and underscores: written as it is. Each Add
+    // returns the text for the member's value.
+    std::string& Add(std::string_view name) {
+        // ',"name":' in one piece (our names are short)
+        char piece[40];
+        assert(name.size() + 4 <= sizeof piece);
+        piece[0] = m_first ? '{' : ',';
+        piece[1] = '"';
+        std::copy(name.begin(), name.end(), piece + 2);
+        piece[name.size() + 2] = '"';
+        piece[name.size() + 3] = ':';
+        m_out.append(piece, name.size() + 4);
+        m_first = false;
+        return m_out;
     }
-    std::string Object() const { return m_json + "}"; }
+    void Add(std::string_view name, std::string_view literal) { Add(name) += literal; }
+    void AddString(std::string_view name, std::string_view text) {
+        AppendJsonString(Add(name), text);
+    }
+    template <typename Integer> void AddNumber(std::string_view name, Integer number) {
+        AppendNumber(Add(name), number);
+    }
+    void Close() { m_out += m_first ? "{}" : "}"; }
+
+    template <typename Integer> static void AppendNumber(std::string& out, Integer number) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    }
 
 private:
-    std::string m_json;
+    std::string& m_out;
+    bool m_first = true;
 };
 
-std::string Bool(bool value) {
+const char* Bool(bool value) {
     return value ? "true" : "false";
 }
 
-std::string RenderJson(const Facts& facts) {
-    Members json;
-    json.Add("input", JsonString(facts.input));
-    json.Add("from", JsonString(facts.sourceBase != 0 ? BaseName(facts.sourceBase) : "none"));
-    json.Add("to", JsonString(facts.targetBase != 0 ? BaseName(facts.targetBase) : "none"));
+void RenderJson(const Facts& facts, std::string& out) {
+    Members json(out);
+    json.AddString("input", facts.input);
+    json.AddString("from", facts.sourceBase != 0 ? BaseName(facts.sourceBase) : "none");
+    json.AddString("to", facts.targetBase != 0 ? BaseName(facts.targetBase) : "none");
     if (facts.shown) {
         const ValueFacts& value = *facts.shown;
-        json.Add("value_shortest", JsonString(value.shortest));
-        json.Add("numerello_reads_back", value.retyped ? JsonString(*value.retyped) : "null");
-        json.Add("value_exact", JsonString(value.exact));
-        json.Add("value_hex", JsonString(value.hex));
-        json.Add("ieee754", "{\"sign\":" + std::to_string(value.sign) +
-                                ",\"exponent_biased\":" + std::to_string(value.biased) +
-                                ",\"exponent\":" + std::to_string(value.unbiased) +
-                                ",\"significand\":" + JsonString(Hex13(value.significand)) +
-                                ",\"class\":" + JsonString(ClassName(value.kind)) + "}");
+        json.AddString("value_shortest", value.shortest);
+        if (value.retyped)
+            json.AddString("numerello_reads_back", *value.retyped);
+        else
+            json.Add("numerello_reads_back", "null");
+        json.AddString("value_exact", value.exact);
+        json.AddString("value_hex", value.hex);
+        Members ieee754(json.Add("ieee754"));
+        ieee754.AddNumber("sign", value.sign);
+        ieee754.AddNumber("exponent_biased", value.biased);
+        ieee754.AddNumber("exponent", value.unbiased);
+        ieee754.AddString("significand", Hex13(value.significand));
+        ieee754.AddString("class", ClassName(value.kind));
+        ieee754.Close();
     }
     if (facts.difference) {
         json.Add("exact", Bool(facts.difference->sign == 0));
-        json.Add("difference",
-                 facts.difference->sign == 0 ? "null" : JsonString(ToString(*facts.difference)));
+        if (facts.difference->sign == 0)
+            json.Add("difference", "null");
+        else
+            json.AddString("difference", ToString(*facts.difference));
     }
     if (facts.failure) {
         const ReadFailure& failure = *facts.failure;
-        std::string error = "{\"kind\":" + JsonString(FailureName(failure.kind)) +
-                            ",\"position\":" + std::to_string(failure.position) +
-                            ",\"code_point\":" + std::to_string(failure.codePoint);
+        Members error(json.Add("error"));
+        error.AddString("kind", FailureName(failure.kind));
+        error.AddNumber("position", failure.position);
+        error.AddNumber("code_point", failure.codePoint);
         if (failure.kind == FailureKind::kInvalidUtf8)
-            error += ",\"bytes\":" + ByteArray(failure.bytes);
-        json.Add("error", error + "}");
+            error.Add("bytes", ByteArray(failure.bytes));
+        error.Close();
         // The value a failed read leaves (the last good read's, +0 before any).
-        json.Add("value_stays", JsonString(ShortestDecimal(facts.before)));
+        json.AddString("value_stays", ShortestDecimal(facts.before));
     } else {
         json.Add("error", "null");
     }
     if (facts.decimalRounded)
         json.Add("decimal_rounded", Bool(*facts.decimalRounded));
-    json.Add("decimal", JsonString(facts.decimal));
+    json.AddString("decimal", facts.decimal);
     if (facts.fraction) {
-        json.Add("fraction_digits_written", std::to_string(facts.fraction->written));
-        json.Add("fraction_digits_full", std::to_string(facts.fraction->full));
+        json.AddNumber("fraction_digits_written", facts.fraction->written);
+        json.AddNumber("fraction_digits_full", facts.fraction->full);
     }
-    json.Add("output", JsonString(facts.output));
+    json.AddString("output", facts.output);
     json.Add("cut", facts.fraction ? Bool(facts.fraction->full > facts.fraction->written) : "null");
     json.Add("sentinel", Bool(facts.sentinel));
-    return json.Object();
+    json.Close();
 }
 
 } // namespace
 
 std::string ExplainRequest(CConversion& fields, const Request& request, bool json) {
     const Facts facts = Gather(fields, request);
-    return json ? RenderJson(facts) : RenderText(facts);
+    std::string out;
+    out.reserve(768 + facts.input.size() + (facts.shown ? facts.shown->exact.size() : 0) +
+                facts.output.size());
+    if (json)
+        RenderJson(facts, out);
+    else
+        RenderText(facts, out);
+    return out;
 }
 
 } // namespace cli

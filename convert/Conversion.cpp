@@ -331,35 +331,44 @@ template <int Base> double AddFractionPlaces(const CheckedNumeral& numeral, doub
     return sum;
 }
 
+// The reader's rule itself: the value of a numeral of the base, false when it is none (a
+// character that is no digit, a second point, or a value beyond the double range).
+template <int Base> bool ReadValue(std::u16string_view input, double& value) {
+    // Every character is checked before anything is summed: a bad one anywhere fails the read.
+    CheckedNumeral numeral;
+    numeral.characters = input.data();
+    numeral.length = input.size();
+    if (!CheckNumeral<Base>(numeral))
+        return false;
+    if (PowerOfTwoSum<Base>(numeral, value))
+        return true;
+    if (numeral.shortDecimal) {
+        value = ShortDecimalSum(numeral);
+        return true;
+    }
+    value = +0.0;
+    if (!AddIntegerPlaces<Base>(numeral, value))
+        return false; // beyond the double range
+    value = AddFractionPlaces<Base>(numeral, value);
+    return true;
+}
+
 } // namespace
 
 template <int Base> void CConversion::Read() {
     // Every way out sets m_strDecimal (to "Errore" or to the "%f" text), so the empty text that a
-    // read starts from is never seen and is not written first. Every character is checked
-    // before anything is summed: a bad one anywhere fails the read.
-    const std::u16string_view input = m_strInput.View();
-    CheckedNumeral numeral;
-    numeral.characters = input.data();
-    numeral.length = input.size();
+    // read starts from is never seen and is not written first.
     double value = 0.0;
-    if (!CheckNumeral<Base>(numeral)) {
+    if (!ReadValue<Base>(m_strInput.View(), value)) {
         m_strDecimal = kErrore;
         return;
     }
-    if (!PowerOfTwoSum<Base>(numeral, value)) {
-        if (numeral.shortDecimal) {
-            value = ShortDecimalSum(numeral);
-        } else {
-            value = +0.0;
-            if (!AddIntegerPlaces<Base>(numeral, value)) {
-                m_strDecimal = kErrore; // beyond the double range
-                return;
-            }
-            value = AddFractionPlaces<Base>(numeral, value);
-        }
-    }
     m_strDecimal.Format(u"%f", value);
     m_dValue = value;
+}
+
+bool CConversion::DecimalValue(std::u16string_view numeral, double& value) {
+    return ReadValue<10>(numeral, value);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/text/Text.h"
 
 #include <cstdint>
+#include <string_view>
 
 class CConversion {
 public:
@@ -42,6 +43,9 @@ public:
     void ReadHex();
     void ReadBinary();
     void ReadOctal();
+    // The value ReadDecimal gives a numeral, without touching any field: false where it gives
+    // "Errore". For callers that read many numerals and need no "%f" text.
+    static bool DecimalValue(std::u16string_view numeral, double& value);
 
     // Each writer sets m_strOutput to m_dValue written in its base (integer digits, ".", one to
     // fifteen fraction digits), or copies m_strDecimal through when it is "Errore".

@@ -2,6 +2,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -24,6 +25,15 @@ struct CodeRange {
 constexpr CodeRange kInvisible[] = {
 #include "InvisibleCharacters.inc"
 };
+
+// The bytes a JSON string takes as they are on their own: printable ASCII but the quote and the
+// backslash.
+constexpr auto kJsonAsIs = [] {
+    std::array<bool, 256> asIs{};
+    for (int byte = 0x20; byte < 0x7F; ++byte)
+        asIs[static_cast<std::size_t>(byte)] = byte != '"' && byte != '\\';
+    return asIs;
+}();
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -365,9 +375,8 @@ std::string Printable(std::string_view bytes) {
     return out;
 }
 
-std::string JsonString(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
+void AppendJsonString(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size() + 2);
     out += '"';
     const auto escape = [&out](std::uint32_t unit) { // unit < 0x10000
         out += "\\u";
@@ -380,8 +389,7 @@ std::string JsonString(std::string_view text) {
         // in one piece: each of its bytes is a whole sequence that is no control and not
         // invisible, which the general case below would copy unchanged one at a time.
         std::size_t run = i;
-        while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F && text[run] != '"' &&
-               text[run] != '\\')
+        while (run < text.size() && kJsonAsIs[static_cast<unsigned char>(text[run])])
             ++run;
         if (run > i) {
             out.append(text.substr(i, run - i));
@@ -419,7 +427,13 @@ std::string JsonString(std::string_view text) {
         }
         i += sequence.length;
     }
-    return out + "\"";
+    out += '"';
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
 }
 
 bool IsControlOrInvisible(std::uint32_t code) {

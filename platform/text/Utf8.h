@@ -71,5 +71,7 @@ std::string Printable(std::string_view bytes);
 // JavaScript) U+2028 and U+2029 as \uXXXX; bytes that are no UTF-8, and U+FFFD itself (which a
 // decoder put in their place), as \ufffd.
 std::string JsonString(std::string_view text);
+// The same JSON string, appended to out.
+void AppendJsonString(std::string& out, std::string_view text);
 
 } // namespace text

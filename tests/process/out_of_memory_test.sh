@@ -60,8 +60,10 @@ mode "--batch --json" --batch --json
 mode "--batch --explain" --explain --batch
 mode "--help" --help
 
-# ulimit -v: below about 5,800 KB the dynamic loader cannot map the libraries (status 127, its
-# own message); from there the program's own allocations fail until it has what it needs.
+# ulimit -v: below about 5,800 KB the dynamic loader cannot map the libraries or allocate its own
+# data (status 127, with its own message: "error while loading shared libraries: ..." or a bare
+# "out of memory", which depends on where the binary's segments fall); from there the program's
+# own allocations fail until it has what it needs.
 sweep() {
     local name=$1 problem="" v status outcomes=""
     shift
@@ -69,7 +71,8 @@ sweep() {
     for v in $(seq 3000 40 9000); do
         status=$( (ulimit -v "$v" && exec "$bin" "$@" <"$work/lines" >"$work/out" 2>"$work/err"); echo $?)
         case $status in
-        127) grep -q 'error while loading shared libraries' "$work/err" || problem="$v KB: 127 $(head -c 200 "$work/err")" ;;
+        127) grep -q 'error while loading shared libraries' "$work/err" ||
+                 [ "$(cat "$work/err")" = "out of memory" ] || problem="$v KB: 127 $(head -c 200 "$work/err")" ;;
         3) [ "$(tail -n 1 "$work/err")" = "numerello-convert: out of memory" ] &&
                cmp -s -n "$(stat -c %s "$work/out")" "$work/out" "$work/full" ||
                problem="$v KB: status 3, $(head -c 200 "$work/err")" ;;
