@@ -117,17 +117,27 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value) {
     int exponent = 0;
     std::from_chars(buffer + 19 + (buffer[19] == '+'), written.ptr, exponent);
     const auto& power = kPowers;
+    const bool tiny = exponent < -290;
     char16_t numeral[kFixedLength];
     for (int n = 1; n <= kReadsBackDigits; ++n) {
-        // The window: the reader adds at most n products, each of a digit and a power of ten,
-        // most significant first. Every power, product and sum is rounded once, so the sum of an
-        // n-digit decimal d lies within (n + 1) * 2^-53 * d of d (to first order), below
-        // (n + 1) gaps of value when the sum is value (2^-53 * d is about value's gap or less; a
-        // subnormal's roundings are absolute, half a gap each). So every n-digit decimal that
-        // reads back lies within (n + 2) gaps of value, and each of them is tried.
+        // The window. The reader adds at most n products d_j * w_j (w_j the double nearest the
+        // place's power of ten), most significant first, to an exact start (zero, or an integer
+        // part below 10^15); a decimal x that reads back to value has every partial sum at most
+        // value (the addends are positive and rounding is monotonic), so:
+        //   - each of the at most n sums is rounded by at most half of value's gap;
+        //   - the products' roundings add up to at most 2^-53 * x, and the weights' errors,
+        //     times their digits, to at most 2^-53 * x as well, while every weight is normal;
+        //     2^-53 * value is below value's gap (value < 2^(e+1), its gap 2^(e-52)), and x is
+        //     within a few gaps of value (the factor 1 + 2^-40 below).
+        // So x lies within (n / 2 + 2) gaps of value. Below 10^-290 a 17-digit decimal's places
+        // reach the subnormal weights (below 10^-307), each off by up to half of 2^-1074, times
+        // a digit up to 9, and its product rounded by up to half of 2^-1074 as well: 5 * 2^-1074
+        // more a place, which is 5 gaps a place for the smallest normal values and the
+        // subnormal ones, and almost nothing at 10^-300.
         // In units u of m's last digit: value is m + e units with |e| <= 1/2, so u is at least
         // value / (m + 1); and half a unit more for e.
-        const double window = (n + 2) * gap / value * static_cast<double>(m + 1) * (1 + 0x1p-40);
+        const double gaps = n / 2.0 + 2 + (tiny ? 5 * n * 0x1p-1074 / gap : 0);
+        const double window = gaps * gap / value * static_cast<double>(m + 1) * (1 + 0x1p-40);
         const auto reach = static_cast<std::uint64_t>(window + 0.5);
         // An n-digit decimal k * 10^(exponent + shift - n + 1) next to value: shift 0 in value's
         // decade, -1 and 1 in the decades below and above, next to a power of ten. In units u
@@ -151,9 +161,10 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value) {
                                            ? (grid.centre - tolerance + grid.scale - 1) / grid.scale
                                            : 0);
             std::uint64_t to = std::min(power[n] - 1, (grid.centre + tolerance) / grid.scale);
-            // At most kNearest a grid, around the centre: every candidate of a normal value
-            // (its window is at most 19 gaps, below 422 units of the 17th digit, so 845
-            // candidates), the nearest of a subnormal's, whose gap is a larger part of it.
+            // At most kNearest a grid, around the centre. A gap is at most 2^-52 * 10^17 (22.3)
+            // units, so from 10^-290 up a window is at most 234 units each side, 469 decimals:
+            // all are tried. Below, where the windows of the smallest normal values and of the
+            // subnormal ones (whose gap is a larger part of them) are wider, the 1,024 nearest.
             const std::uint64_t middle = grid.centre / grid.scale;
             if (to >= from && to - from >= kNearest) {
                 from = std::max(from, middle > kNearest / 2 ? middle - kNearest / 2 : 0);

@@ -16,9 +16,9 @@ namespace cli {
 constexpr int kReadsBackDigits = 17;
 
 // value >= 0 and finite. Nullopt when no decimal of up to kReadsBackDigits significant digits
-// reads back to value in Numerello. Among the shortest that do, the one nearest the value. For
-// a normal value every decimal that could read back is tried; for a subnormal one, whose
-// roundings are coarse, the 1,024 nearest of each length.
+// reads back to value in Numerello. Among the shortest that do, the one nearest the value. From
+// 10^-290 up every decimal that could read back is tried; below, where the reader's roundings
+// are coarse (subnormal weights), the 1,024 nearest of each length that could.
 std::optional<std::string> ShortestNumerelloReadsBack(double value);
 
 } // namespace cli

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The numeral --explain offers to retype: Numerello's own reader reads it back to the double, it
 // is plain fixed notation, and no decimal with fewer significant digits reads back, searched
-// here in a window twice as wide as the search's own, and three units of the last digit more
-// (for a subnormal value, the 2,048 nearest of each length).
+// here in a window of twice the reader's worst error, and three units of the last digit more
+// (the 2,048 nearest of each length at most); and it is never longer than a numeral known to
+// read back.
 
 #include "cli/ReadsBack.h"
 #include "convert/Conversion.h"
@@ -104,9 +105,11 @@ void Check(double value) {
         double digit = 1;
         for (int i = 1; i < n; ++i)
             digit *= 10;
-        // (The search tries at most the 1,024 nearest a length, which covers every normal
-        // value's window; a subnormal's is wider, and checked as far as twice that.)
-        const double window = 2 * (n + 2) * gap / value * digit * 10 + 3;
+        // (The search tries at most the 1,024 nearest a length, which covers every window from
+        // 10^-290 up; below, where places reach the subnormal weights, the reader's roundings
+        // are up to about 6 gaps a place, and the check goes as far as twice that.)
+        const double gaps = value < 1e-290 ? 6 * n + 2 : n + 2;
+        const double window = 2 * gaps * gap / value * digit * 10 + 3;
         const auto units = static_cast<std::uint64_t>(window < 2048 ? window : 2048);
         for (const std::string& numeral : Around(value, n, units))
             ASSERT_FALSE(Same(NumerelloReads(numeral), value))
@@ -138,6 +141,15 @@ TEST(ReadsBack, TheShortestNumeralNumerelloReadsBack) {
         const double value = BitCast<double>(random() & 0x7FEF'FFFF'FFFF'FFFFU);
         values.push_back(value);
     }
+    // Next to the smallest normal value, where the places of a 17-digit decimal weigh
+    // subnormal powers of ten: the largest subnormals and the smallest normals.
+    for (int i = 0; i < 100; ++i) {
+        const std::uint64_t biased = random() % 24; // 2^-1022 to 2^-1000, and subnormals
+        std::uint64_t significand = random() & 0x000F'FFFF'FFFF'FFFFU;
+        if (biased == 0)
+            significand |= 0x0008'0000'0000'0000U; // 2^-1023 and more
+        values.push_back(BitCast<double>(biased << 52 | significand));
+    }
     int none = 0;
     for (const double value : values) {
         Check(value);
@@ -145,6 +157,44 @@ TEST(ReadsBack, TheShortestNumeralNumerelloReadsBack) {
     }
     EXPECT_EQ(cli::ShortestNumerelloReadsBack(0.0), "0");
     RecordProperty("values without a numeral of up to 17 digits", none);
+}
+
+// k * 10^q written out with a point where q < 0.
+std::string Decimal(const std::string& digits, int q) {
+    if (q >= 0)
+        return digits + std::string(static_cast<std::size_t>(q), '0');
+    std::string numeral = digits;
+    const auto fraction = static_cast<std::size_t>(-q);
+    if (numeral.size() <= fraction)
+        numeral.insert(0, fraction - numeral.size() + 1, '0');
+    numeral.insert(numeral.size() - fraction, 1, '.');
+    return numeral;
+}
+
+TEST(ReadsBack, NoLongerThanANumeralThatReadsBack) {
+    // Any n-digit decimal reads back to what Numerello reads it as, so the answer for that
+    // value has n digits or fewer: a search window narrower than the reader's error misses it.
+    // The reader's errors are largest for long numerals, and where the places of a 17-digit
+    // decimal weigh subnormal powers of ten (below 10^-290).
+    std::mt19937_64 random(1912);
+    int longer = 0;
+    for (int i = 0; i < 20000 && longer < 5; ++i) {
+        const int n = 10 + static_cast<int>(random() % 8);
+        std::string digits(1, static_cast<char>('1' + random() % 9));
+        for (int j = 1; j < n; ++j)
+            digits += static_cast<char>('0' + random() % 10);
+        const int q = i % 2 == 0 ? -static_cast<int>(random() % 20) - 1
+                                 : -307 - static_cast<int>(random() % 12);
+        const std::string numeral = Decimal(digits, q);
+        const std::optional<double> value = NumerelloReads(numeral);
+        ASSERT_TRUE(value) << numeral;
+        const std::optional<std::string> shortest = cli::ShortestNumerelloReadsBack(*value);
+        if (!shortest || SignificantDigits(*shortest) > SignificantDigits(numeral)) {
+            ++longer;
+            ADD_FAILURE() << numeral << " reads back to " << std::hexfloat << *value
+                          << ", but the answer is " << shortest.value_or("none");
+        }
+    }
 }
 
 } // namespace
