@@ -3,7 +3,8 @@
 # Instructions per batch line of the whole `numerello-convert --batch` process, by callgrind: the
 # difference of two runs over inputs of two sizes, for short lines (five requests cycled), lines
 # of every kind (sentinels, bad characters, long and short), and lines of 1,000 and 32,767
-# decimal digits.
+# decimal digits; plain, with --json and with --explain, and what each explanation costs as a
+# multiple of the plain line (the target: 20 at most).
 #   bench/batch_instructions.sh [BUILD_DIR]
 set -euo pipefail
 shopt -s inherit_errexit
@@ -29,7 +30,9 @@ every = short + ["none\tdec\t42\n", "dec\tnone\t42\n", "dec\tbin\t12x4\n", "dec\
 def long_line(n):
     return f"dec\thex\t12345.{digits(n - 6)}\n"
 sets = {"short": (short, 100000, 300000), "every": (every, 100000, 300000),
-        "d1000": ([long_line(1000)], 1000, 3000), "d32767": ([long_line(32767)], 50, 150)}
+        "d1000": ([long_line(1000)], 1000, 3000), "d32767": ([long_line(32767)], 50, 150),
+        # fewer lines for the explanations, which cost about twenty plain ones each
+        "short-x": (short, 10000, 30000), "every-x": (every, 10000, 30000)}
 for name, (lines, low, high) in sets.items():
     for count in (low, high):
         with open(f"{work}/{name}-{count}.txt", "w") as f:
@@ -37,19 +40,33 @@ for name, (lines, low, high) in sets.items():
 PY
 collected() {
     local counted
-    counted=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$convert" --batch <"$1" 2>&1 >/dev/null |
+    local input=$1
+    shift
+    counted=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$convert" --batch "$@" <"$input" 2>&1 >/dev/null |
         awk '/Collected :/ {print $4}')
     if [[ ! $counted =~ ^[0-9]+$ ]]; then
-        echo "batch_instructions.sh: callgrind counted nothing for $1" >&2
+        echo "batch_instructions.sh: callgrind counted nothing for $input $*" >&2
         exit 1
     fi
     echo "$counted"
 }
-printf '%-28s %12s\n' workload instructions/line
+per_line() { # FILE-STEM LOW HIGH [OPTION]
+    local a b
+    a=$(collected "$work/$1-$2.txt" ${4:+"$4"})
+    b=$(collected "$work/$1-$3.txt" ${4:+"$4"})
+    echo $(((b - a) / ($3 - $2)))
+}
+printf '%-28s %12s %12s %12s\n' workload plain --json --explain
 for workload in "short 100000 300000 short lines" "every 100000 300000 lines of every kind" \
             "d1000 1000 3000 1,000-digit lines" "d32767 50 150 32,767-digit lines"; do
     read -r name low high label <<<"$workload"
-    a=$(collected "$work/$name-$low.txt")
-    b=$(collected "$work/$name-$high.txt")
-    printf '%-28s %12s\n' "$label" $(((b - a) / (high - low)))
+    plain=$(per_line "$name" "$low" "$high")
+    # The explanations of short lines from the smaller files.
+    xname=$name xlow=$low xhigh=$high
+    if [ -f "$work/$name-x-10000.txt" ]; then xname=$name-x xlow=10000 xhigh=30000; fi
+    json=$(per_line "$xname" "$xlow" "$xhigh" --json)
+    explain=$(per_line "$xname" "$xlow" "$xhigh" --explain)
+    printf '%-28s %12s %7s %4s %7s %4s\n' "$label" "$plain" "$json" \
+        "$(awk -v x="$json" -v p="$plain" 'BEGIN { printf "%.1fx", x / p }')" "$explain" \
+        "$(awk -v x="$explain" -v p="$plain" 'BEGIN { printf "%.1fx", x / p }')"
 done

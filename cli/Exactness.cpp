@@ -10,7 +10,9 @@
 #include <compare>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -203,33 +205,40 @@ NumeralDigits DigitsOf(std::u16string_view numeral) {
 
 // Base 10: the numeral and the double's exact expansion, aligned digit for digit, subtracted as
 // decimals; the difference's first five digits and whether more follow round it.
-RoundedDifference DecimalDifference(const NumeralDigits& numeral, std::string_view exact) {
-    const std::size_t point = std::min(exact.find('.'), exact.size());
-    const std::string_view exactInteger = exact.substr(0, point);
-    const std::string_view exactFraction =
-        point < exact.size() ? exact.substr(point + 1) : std::string_view();
-    const std::size_t integerLength = std::max(numeral.integer.size(), exactInteger.size());
-    const std::size_t fractionLength = std::max(numeral.fraction.size(), exactFraction.size());
-    std::vector<std::uint8_t> a(integerLength + fractionLength, 0);
-    std::vector<std::uint8_t> b(a.size(), 0);
-    std::copy(numeral.integer.begin(), numeral.integer.end(),
-              a.begin() + static_cast<std::ptrdiff_t>(integerLength - numeral.integer.size()));
-    std::copy(numeral.fraction.begin(), numeral.fraction.end(),
-              a.begin() + static_cast<std::ptrdiff_t>(integerLength));
+RoundedDifference DecimalDifference(std::u16string_view numeral, std::string_view exact) {
+    const auto split = [](auto text) {
+        const std::size_t point = std::min(text.find('.'), text.size());
+        return std::pair(text.substr(0, point),
+                         point < text.size() ? text.substr(point + 1) : decltype(text)());
+    };
+    const auto [numeralInteger, numeralFraction] = split(numeral);
+    const auto [exactInteger, exactFraction] = split(exact);
+    const std::size_t integerLength = std::max(numeralInteger.size(), exactInteger.size());
+    const std::size_t fractionLength = std::max(numeralFraction.size(), exactFraction.size());
+    // Both as digit values, aligned at the point, in one buffer: a, then b.
+    const std::size_t length = integerLength + fractionLength;
+    std::vector<std::uint8_t> digits(2 * length, 0);
+    const auto a = digits.begin();
+    const auto b = digits.begin() + static_cast<std::ptrdiff_t>(length);
+    const auto place = [integerLength](std::size_t integerSize, std::size_t i) {
+        return static_cast<std::ptrdiff_t>(integerLength - integerSize + i);
+    };
+    for (std::size_t i = 0; i < numeralInteger.size(); ++i)
+        a[place(numeralInteger.size(), i)] = DigitOf(numeralInteger[i]);
+    for (std::size_t i = 0; i < numeralFraction.size(); ++i)
+        a[place(0, i)] = DigitOf(numeralFraction[i]);
     for (std::size_t i = 0; i < exactInteger.size(); ++i)
-        b[integerLength - exactInteger.size() + i] =
-            static_cast<std::uint8_t>(exactInteger[i] - '0');
+        b[place(exactInteger.size(), i)] = static_cast<std::uint8_t>(exactInteger[i] - '0');
     for (std::size_t i = 0; i < exactFraction.size(); ++i)
-        b[integerLength + i] = static_cast<std::uint8_t>(exactFraction[i] - '0');
-    const auto order =
-        std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
+        b[place(0, i)] = static_cast<std::uint8_t>(exactFraction[i] - '0');
+    const auto order = std::lexicographical_compare_three_way(a, b, b, digits.end());
     if (order == 0)
         return {};
     const int sign = order > 0 ? 1 : -1;
-    std::vector<std::uint8_t>& larger = sign > 0 ? a : b;
-    const std::vector<std::uint8_t>& smaller = sign > 0 ? b : a;
+    const std::span<std::uint8_t> larger(sign > 0 ? a : b, length);
+    const std::span<const std::uint8_t> smaller(sign > 0 ? b : a, length);
     int borrow = 0;
-    for (std::size_t i = larger.size(); i-- > 0;) {
+    for (std::size_t i = length; i-- > 0;) {
         int digit = larger[i] - smaller[i] - borrow;
         borrow = digit < 0 ? 1 : 0;
         larger[i] = static_cast<std::uint8_t>(digit + 10 * borrow);
@@ -240,14 +249,14 @@ RoundedDifference DecimalDifference(const NumeralDigits& numeral, std::string_vi
     const auto digitAt = [&larger](std::size_t i) -> std::uint32_t {
         return i < larger.size() ? larger[i] : 0;
     };
-    const std::uint32_t digits = digitAt(first) * 1000 + digitAt(first + 1) * 100 +
-                                 digitAt(first + 2) * 10 + digitAt(first + 3);
+    const std::uint32_t leading = digitAt(first) * 1000 + digitAt(first + 1) * 100 +
+                                  digitAt(first + 2) * 10 + digitAt(first + 3);
     const bool sticky = first + 5 < larger.size() &&
                         std::any_of(larger.begin() + static_cast<std::ptrdiff_t>(first + 5),
                                     larger.end(), [](std::uint8_t d) { return d != 0; });
     const auto exponent =
         static_cast<std::int64_t>(integerLength) - 1 - static_cast<std::int64_t>(first);
-    return Rounded(sign, digits, exponent, digitAt(first + 4), sticky);
+    return Rounded(sign, leading, exponent, digitAt(first + 4), sticky);
 }
 
 // Bases 2, 8 and 16: both numbers are binary fractions, subtracted exactly as integers over a
@@ -285,10 +294,22 @@ unsigned BitsPerDigit(int base) {
 std::string ToString(const RoundedDifference& difference) {
     if (difference.sign == 0)
         return "0";
-    char text[48];
-    const auto exponent = static_cast<long long>(difference.exponent);
-    std::snprintf(text, sizeof text, "%c%u.%03ue%+lld", difference.sign > 0 ? '+' : '-',
-                  difference.digits / 1000, difference.digits % 1000, exponent);
+    // "+d.ddde+x": the sign, four digits (1000 to 9999) with a point after the first, and the
+    // exponent with its sign.
+    std::string text(7, '0');
+    text[0] = difference.sign > 0 ? '+' : '-';
+    text[1] = static_cast<char>('0' + difference.digits / 1000);
+    text[2] = '.';
+    text[3] = static_cast<char>('0' + difference.digits / 100 % 10);
+    text[4] = static_cast<char>('0' + difference.digits / 10 % 10);
+    text[5] = static_cast<char>('0' + difference.digits % 10);
+    text[6] = 'e';
+    text += difference.exponent < 0 ? '-' : '+';
+    char exponent[24];
+    const std::uint64_t magnitude = difference.exponent < 0
+                                        ? 0 - static_cast<std::uint64_t>(difference.exponent)
+                                        : static_cast<std::uint64_t>(difference.exponent);
+    text.append(exponent, std::to_chars(exponent, exponent + sizeof exponent, magnitude).ptr);
     return text;
 }
 
@@ -320,11 +341,11 @@ RoundedDifference RoundDyadic(const BigInt& magnitude, std::int64_t binaryExpone
 
 RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, double value,
                                      std::string_view exactDecimal) {
-    const NumeralDigits digits = DigitsOf(numeral);
     if (base == 10 && exactDecimal.empty())
-        return DecimalDifference(digits, ExactDecimal(value));
+        return DecimalDifference(numeral, ExactDecimal(value));
     if (base == 10)
-        return DecimalDifference(digits, exactDecimal);
+        return DecimalDifference(numeral, exactDecimal);
+    const NumeralDigits digits = DigitsOf(numeral);
     return BinaryDifference(digits, BitsPerDigit(base), value);
 }
 
@@ -353,27 +374,44 @@ std::string ExactDecimal(double value) {
 std::string ShortestDecimal(double value) {
     if (value == 0)
         return "0";
-    char text[64];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-    const std::string scientific(text, result.ptr);
+    char scientific[32];
+    const auto end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                   std::chars_format::scientific)
+                         .ptr;
+    const auto length = static_cast<std::size_t>(end - scientific);
     // d[.ddd]e+XX or e-XX: the shortest digits and the decimal exponent.
-    const std::size_t e = scientific.find('e');
-    std::string digits = scientific.substr(0, e);
-    if (digits.size() > 1)
-        digits.erase(1, 1);
-    const int exponent = std::stoi(scientific.substr(e + 1));
-    const auto count = static_cast<int>(digits.size());
+    const auto e = static_cast<std::size_t>(std::find(scientific, end, 'e') - scientific);
+    char digits[24];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < e; ++i)
+        if (scientific[i] != '.')
+            digits[count++] = scientific[i];
+    int exponent = 0;
+    std::from_chars(scientific + e + 1 + (scientific[e + 1] == '+'), end, exponent);
+    // The same digits in fixed notation: integer digits and zeros, or a point among the digits,
+    // or "0." and zeros before them; taken when no longer than the scientific text.
+    const std::size_t fixedLength =
+        exponent >= static_cast<int>(count) - 1 ? static_cast<std::size_t>(exponent) + 1
+        : exponent >= 0                         ? count + 1
+                                                : count + 1 + static_cast<std::size_t>(-exponent);
+    if (fixedLength > length)
+        return std::string(scientific, length);
     std::string fixed;
-    if (exponent >= count - 1) {
-        fixed = digits + std::string(static_cast<std::size_t>(exponent - count + 1), '0');
+    fixed.reserve(fixedLength);
+    if (exponent >= static_cast<int>(count) - 1) {
+        fixed.append(digits, count);
+        fixed.append(static_cast<std::size_t>(exponent) + 1 - count, '0');
     } else if (exponent >= 0) {
-        fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                digits.substr(static_cast<std::size_t>(exponent + 1));
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        fixed.append(digits, whole);
+        fixed += '.';
+        fixed.append(digits + whole, count - whole);
     } else {
-        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        fixed += "0.";
+        fixed.append(static_cast<std::size_t>(-exponent - 1), '0');
+        fixed.append(digits, count);
     }
-    return fixed.size() <= scientific.size() ? fixed : scientific;
+    return fixed;
 }
 
 std::size_t FullFractionDigits(double value, unsigned bitsPerDigit) {

@@ -376,6 +376,16 @@ std::string Printable(std::string_view bytes) {
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
+    // Most texts need no escape: the quotes and the text, in one piece.
+    std::size_t plain = 0;
+    while (plain < text.size() && kJsonAsIs[static_cast<unsigned char>(text[plain])])
+        ++plain;
+    if (plain == text.size()) {
+        const std::size_t at = out.size();
+        out.append(text.size() + 2, '"');
+        std::copy(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at + 1));
+        return;
+    }
     out.reserve(out.size() + text.size() + 2);
     out += '"';
     const auto escape = [&out](std::uint32_t unit) { // unit < 0x10000
