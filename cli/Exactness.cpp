@@ -203,9 +203,11 @@ NumeralDigits DigitsOf(std::u16string_view numeral) {
     return digits;
 }
 
+} // namespace
+
 // Base 10: the numeral and the double's exact expansion, aligned digit for digit, subtracted as
 // decimals; the difference's first five digits and whether more follow round it.
-RoundedDifference DecimalDifference(std::u16string_view numeral, std::string_view exact) {
+RoundedDifference DecimalDifferenceInFull(std::u16string_view numeral, std::string_view exact) {
     const auto split = [](auto text) {
         const std::size_t point = std::min(text.find('.'), text.size());
         return std::pair(text.substr(0, point),
@@ -258,6 +260,99 @@ RoundedDifference DecimalDifference(std::u16string_view numeral, std::string_vie
         static_cast<std::int64_t>(integerLength) - 1 - static_cast<std::int64_t>(first);
     return Rounded(sign, leading, exponent, digitAt(first + 4), sticky);
 }
+
+namespace {
+
+// A decimal's digits by place, both numbers aligned at their point: place 0 is the first of
+// `integerLength` integer places; outside its digits a number's digit is 0.
+template <typename Char> class Places {
+public:
+    Places(std::basic_string_view<Char> text, std::size_t integerLength) {
+        const std::size_t point = std::min(text.find(Char('.')), text.size());
+        m_integer = text.substr(0, point);
+        m_fraction = point < text.size() ? text.substr(point + 1) : std::basic_string_view<Char>();
+        m_integerStart = integerLength - m_integer.size();
+        m_fractionStart = integerLength;
+    }
+    std::size_t IntegerSize() const { return m_integer.size(); }
+    std::size_t FractionSize() const { return m_fraction.size(); }
+    // One past the last place with a digit.
+    std::size_t End() const { return m_fractionStart + m_fraction.size(); }
+    int At(std::size_t place) const {
+        if (place >= m_fractionStart)
+            return place < End() ? m_fraction[place - m_fractionStart] - '0' : 0;
+        return place >= m_integerStart ? m_integer[place - m_integerStart] - '0' : 0;
+    }
+
+private:
+    std::basic_string_view<Char> m_integer, m_fraction;
+    std::size_t m_integerStart = 0, m_fractionStart = 0;
+};
+
+// The first place from `from` on where a and b differ, or `end` (one past both ends).
+template <typename A, typename B>
+std::size_t FirstDifference(const Places<A>& a, const Places<B>& b, std::size_t from,
+                            std::size_t end) {
+    const std::size_t both = std::min(a.End(), b.End());
+    std::size_t place = from;
+    for (; place < both; ++place)
+        if (a.At(place) != b.At(place))
+            return place;
+    // Past the shorter one's end only the longer one has digits: its first that is no zero.
+    for (; place < end; ++place)
+        if (a.At(place) != 0 || b.At(place) != 0)
+            return place;
+    return end;
+}
+
+} // namespace
+
+RoundedDifference DecimalDifference(std::u16string_view numeral, std::string_view exact) {
+    // The two agree to their first difference (about the 17th digit); from there a window of
+    // 32 places is subtracted, with the borrow that the places below it give (1 where the
+    // smaller number's rest beyond the window is the larger), and whether anything is left
+    // below the window (the rests differ). Where the difference's first five digits do not
+    // fall inside the window (a long run of borrows, as in 1.000000 - 0.999999) it is
+    // subtracted in full.
+    constexpr std::size_t kWindow = 32;
+    const std::size_t numeralPoint = std::min(numeral.find(u'.'), numeral.size());
+    const std::size_t exactPoint = std::min(exact.find('.'), exact.size());
+    const std::size_t integerLength = std::max(numeralPoint, exactPoint);
+    const Places<char16_t> a(numeral, integerLength);
+    const Places<char> b(exact, integerLength);
+    const std::size_t end = std::max(a.End(), b.End());
+    const std::size_t first = FirstDifference(a, b, 0, end);
+    if (first == end)
+        return {};
+    const int sign = a.At(first) > b.At(first) ? 1 : -1;
+    const auto larger = [&](std::size_t place) { return sign > 0 ? a.At(place) : b.At(place); };
+    const auto smaller = [&](std::size_t place) { return sign > 0 ? b.At(place) : a.At(place); };
+    const std::size_t below = std::min(first + kWindow, end);
+    const std::size_t rest = FirstDifference(a, b, below, end);
+    int borrow = rest < end && larger(rest) < smaller(rest) ? 1 : 0;
+    std::uint8_t window[kWindow];
+    const std::size_t size = below - first;
+    for (std::size_t i = size; i-- > 0;) {
+        int digit = larger(first + i) - smaller(first + i) - borrow;
+        borrow = digit < 0 ? 1 : 0;
+        window[i] = static_cast<std::uint8_t>(digit + 10 * borrow);
+    }
+    std::size_t lead = 0;
+    while (lead < size && window[lead] == 0)
+        ++lead;
+    if (lead + 5 > size && below < end)
+        return DecimalDifferenceInFull(numeral, exact);
+    const auto digitAt = [&](std::size_t i) -> std::uint32_t { return i < size ? window[i] : 0; };
+    const std::uint32_t leading =
+        digitAt(lead) * 1000 + digitAt(lead + 1) * 100 + digitAt(lead + 2) * 10 + digitAt(lead + 3);
+    const bool sticky = rest < end || std::any_of(window + std::min(lead + 5, size), window + size,
+                                                  [](std::uint8_t d) { return d != 0; });
+    const auto exponent =
+        static_cast<std::int64_t>(integerLength) - 1 - static_cast<std::int64_t>(first + lead);
+    return Rounded(sign, leading, exponent, digitAt(lead + 4), sticky);
+}
+
+namespace {
 
 // Bases 2, 8 and 16: both numbers are binary fractions, subtracted exactly as integers over a
 // common power of two.

@@ -35,6 +35,12 @@ std::string ToString(const RoundedDifference& difference);
 RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, double value,
                                      std::string_view exactDecimal = {});
 
+// numeral - exact for a decimal numeral and a decimal exact expansion (ExactDecimal's form):
+// from the first place where they differ, as NumeralMinusDouble's base 10; and the same by
+// subtracting every place, which the first falls back on and is checked against.
+RoundedDifference DecimalDifference(std::u16string_view numeral, std::string_view exact);
+RoundedDifference DecimalDifferenceInFull(std::u16string_view numeral, std::string_view exact);
+
 // magnitude * 2^-binaryExponent (magnitude > 0) rounded half to even to four significant digits,
 // positive.
 RoundedDifference RoundDyadic(const BigInt& magnitude, std::int64_t binaryExponent);

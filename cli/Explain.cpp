@@ -182,7 +182,9 @@ Facts Gather(CConversion& fields, const Request& request) {
 
     facts.sourceBase = SourceBase(request.from);
     facts.targetBase = TargetBase(request.to);
-    facts.input = EncodeUtf8(fields.m_strInput);
+    // Well-formed UTF-8 decodes and encodes back to the same bytes.
+    facts.input =
+        replacements.empty() ? std::string(request.numeral) : EncodeUtf8(fields.m_strInput);
     facts.output = EncodeUtf8(fields.m_strOutput);
     facts.decimal = EncodeUtf8(fields.m_strDecimal);
     facts.value = fields.m_dValue;
@@ -372,11 +374,14 @@ void RenderText(const Facts& facts, std::string& text) {
     Lines lines(text);
     Writer input = lines.Add("input");
     input << '"';
-    for (const char c : Printable(facts.input)) { // a quote in the text, escaped as well
-        if (c == '"')
-            input << '\\';
-        input << c;
+    // A quote in the text, escaped as well.
+    const std::string shown = Printable(facts.input);
+    std::string_view rest = shown;
+    for (auto quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
+        input << rest.substr(0, quote) << "\\\"";
+        rest.remove_prefix(quote + 1);
     }
+    input << rest;
     input << "\", ";
     if (facts.sourceBase != 0)
         input << "read as " << BaseName(facts.sourceBase);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include <cmath>
 #include <cstdint>
@@ -260,6 +261,68 @@ TEST(NumeralMinusDouble, ExactInEveryBaseAndLinearInLength) {
               "-1.010e-301030"); // 2^-1000000 = 1.0101...e-301030
     EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(u"1." + tail + u"8", 16, 1.0)),
               "+5.204e-1204121"); // 8 * 16^-1000001 = 2^-4000001 = 5.2037...e-1204121
+}
+
+TEST(NumeralMinusDouble, TheDecimalWindowAgreesWithTheFullSubtraction) {
+    // The window from the first differing place, against every place subtracted: numerals next
+    // to a double's exact expansion (cut short, carried on with zeros and a digit, changed at
+    // one place, a run of zeros or nines put in, which makes long borrows), and the cases that
+    // leave the window (1 - 0.999...).
+    std::mt19937_64 random(34);
+    const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"1", "0." + std::string(60, '9')},
+        {u"1." + std::u16string(40, u'0') + u"1", "0." + std::string(45, '9')},
+        {u"0." + std::u16string(70, u'9'), "1"},
+        {u"10", "9." + std::string(31, '9') + "8"},
+        {u"123.5", "123.5"},
+        // a borrow from below the window turns ...5000 into ...4999: 1.2344999... rounds down
+        {u"2.2345", "1." + std::string(44, '0') + "1"},
+        // only the places below the window make a tie into more than a tie: 1.235e-1
+        {u"1.12345" + std::u16string(40, u'0') + u"1", "1"},
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const double value =
+            std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150);
+        const std::string exact = cli::ExactDecimal(value);
+        std::string numeral = exact;
+        switch (i % 5) {
+        case 0: // cut short
+            numeral.resize(1 + pick(numeral.size()));
+            break;
+        case 1: // carried on
+            if (numeral.find('.') == std::string::npos)
+                numeral += '.';
+            numeral += std::string(pick(80), '0') + static_cast<char>('1' + pick(9));
+            break;
+        case 2: { // one place changed
+            const std::size_t at = pick(numeral.size());
+            if (numeral[at] != '.')
+                numeral[at] = static_cast<char>('0' + pick(10));
+            break;
+        }
+        default: { // a run of zeros or nines from a place on
+            const std::size_t at = pick(numeral.size());
+            const char run = i % 5 == 3 ? '0' : '9';
+            for (std::size_t k = at; k < numeral.size() && k < at + 40; ++k)
+                if (numeral[k] != '.')
+                    numeral[k] = run;
+            break;
+        }
+        }
+        if (numeral.back() == '.')
+            numeral.pop_back();
+        cases.emplace_back(std::u16string(numeral.begin(), numeral.end()), exact);
+    }
+    int windowed = 0;
+    for (const auto& [numeral, exact] : cases) {
+        const RoundedDifference full = cli::DecimalDifferenceInFull(numeral, exact);
+        EXPECT_EQ(cli::DecimalDifference(numeral, exact), full)
+            << std::string(numeral.begin(), numeral.end()) << " - " << exact << " = "
+            << cli::ToString(full);
+        windowed += full.sign != 0 ? 1 : 0;
+    }
+    EXPECT_GT(windowed, 2000); // most of them differ
 }
 
 } // namespace

@@ -26,14 +26,16 @@ constexpr CodeRange kInvisible[] = {
 #include "InvisibleCharacters.inc"
 };
 
-// The bytes a JSON string takes as they are on their own: printable ASCII but the quote and the
-// backslash.
-constexpr auto kJsonAsIs = [] {
+// The bytes Printable and a JSON string take as they are on their own: printable ASCII but the
+// backslash, and for JSON the quote too.
+constexpr std::array<bool, 256> AsIs(char alsoEscaped) {
     std::array<bool, 256> asIs{};
     for (int byte = 0x20; byte < 0x7F; ++byte)
-        asIs[static_cast<std::size_t>(byte)] = byte != '"' && byte != '\\';
+        asIs[static_cast<std::size_t>(byte)] = byte != '\\' && byte != alsoEscaped;
     return asIs;
-}();
+}
+constexpr auto kPrintableAsIs = AsIs('\\');
+constexpr auto kJsonAsIs = AsIs('"');
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -248,6 +250,11 @@ void DecodeUtf8(std::string_view bytes, Text& out) {
 
 void DecodeUtf8(std::string_view bytes, Text& out, std::vector<Replacement>& replacements) {
     replacements.clear();
+    // ASCII has nothing to replace.
+    if (WidenAscii(bytes, out.Overwrite(bytes.size()))) {
+        out.SetLength(bytes.size());
+        return;
+    }
     DecodeSlowly(bytes, out, &replacements);
 }
 
@@ -352,6 +359,16 @@ std::string Printable(std::string_view bytes) {
     out.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // A run of printable ASCII but the backslash is written as it is, in one piece: the
+        // general case below would copy each of its bytes unchanged.
+        std::size_t run = i;
+        while (run < bytes.size() && kPrintableAsIs[static_cast<unsigned char>(bytes[run])])
+            ++run;
+        if (run > i) {
+            out.append(bytes.substr(i, run - i));
+            i = run;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte == '\t' || byte == '\r' || byte == '\n' || byte == '\\') {
             out.push_back('\\');
