@@ -37,6 +37,13 @@ constexpr std::array<bool, 256> AsIs(char alsoEscaped) {
 constexpr auto kPrintableAsIs = AsIs('\\');
 constexpr auto kJsonAsIs = AsIs('"');
 
+// The end of the run of bytes from i on that asIs takes as they are.
+std::size_t EndOfRun(std::string_view bytes, std::size_t i, const std::array<bool, 256>& asIs) {
+    while (i < bytes.size() && asIs[static_cast<unsigned char>(bytes[i])])
+        ++i;
+    return i;
+}
+
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -361,9 +368,7 @@ std::string Printable(std::string_view bytes) {
     while (i < bytes.size()) {
         // A run of printable ASCII but the backslash is written as it is, in one piece: the
         // general case below would copy each of its bytes unchanged.
-        std::size_t run = i;
-        while (run < bytes.size() && kPrintableAsIs[static_cast<unsigned char>(bytes[run])])
-            ++run;
+        const std::size_t run = EndOfRun(bytes, i, kPrintableAsIs);
         if (run > i) {
             out.append(bytes.substr(i, run - i));
             i = run;
@@ -394,10 +399,7 @@ std::string Printable(std::string_view bytes) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     // Most texts need no escape: the quotes and the text, in one piece.
-    std::size_t plain = 0;
-    while (plain < text.size() && kJsonAsIs[static_cast<unsigned char>(text[plain])])
-        ++plain;
-    if (plain == text.size()) {
+    if (EndOfRun(text, 0, kJsonAsIs) == text.size()) {
         const std::size_t at = out.size();
         out.append(text.size() + 2, '"');
         std::copy(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at + 1));
@@ -415,9 +417,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
         // A run of printable ASCII other than the quote and the backslash is written as it is,
         // in one piece: each of its bytes is a whole sequence that is no control and not
         // invisible, which the general case below would copy unchanged one at a time.
-        std::size_t run = i;
-        while (run < text.size() && kJsonAsIs[static_cast<unsigned char>(text[run])])
-            ++run;
+        const std::size_t run = EndOfRun(text, i, kJsonAsIs);
         if (run > i) {
             out.append(text.substr(i, run - i));
             i = run;
