@@ -379,6 +379,42 @@ RoundedDifference BinaryDifference(const NumeralDigits& numeral, unsigned bitsPe
     return rounded;
 }
 
+// Whether a numeral of base 2^bitsPerDigit is exactly value (>= 0): both as an odd integer
+// times a power of two, compared without big integers. A numeral of more than 64 significant
+// bits is no double; it is answered false, and the exact subtraction then finds the same.
+bool IsTheDouble(std::u16string_view numeral, unsigned bitsPerDigit, double value) {
+    const std::size_t point = std::min(numeral.find(u'.'), numeral.size());
+    // The digits from the first nonzero one to the last nonzero one, as one integer.
+    std::size_t first = 0;
+    while (first < numeral.size() && (numeral[first] == u'0' || numeral[first] == u'.'))
+        ++first;
+    std::size_t last = numeral.size();
+    while (last > first && (numeral[last - 1] == u'0' || numeral[last - 1] == u'.'))
+        --last;
+    const Dyadic d = Split(value);
+    if (first == last) // the numeral is zero
+        return d.significand == 0;
+    if (d.significand == 0)
+        return false;
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        if (i == point)
+            continue;
+        if (++count * bitsPerDigit > 64)
+            return false;
+        digits = digits << bitsPerDigit | DigitOf(numeral[i]);
+    }
+    // numeral = digits * 2^(bitsPerDigit * (the places of the last digit: below the point
+    // negative)).
+    const auto placesBelow = last <= point ? static_cast<std::int64_t>(point - last)
+                                           : -static_cast<std::int64_t>(last - point - 1);
+    const int zeros = std::countr_zero(digits);
+    const int valueZeros = std::countr_zero(d.significand);
+    return digits >> zeros == d.significand >> valueZeros &&
+           placesBelow * static_cast<std::int64_t>(bitsPerDigit) + zeros == d.exponent + valueZeros;
+}
+
 } // namespace
 
 unsigned BitsPerDigit(int base) {
@@ -440,6 +476,8 @@ RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, doub
         return DecimalDifference(numeral, ExactDecimal(value));
     if (base == 10)
         return DecimalDifference(numeral, exactDecimal);
+    if (IsTheDouble(numeral, BitsPerDigit(base), value))
+        return {};
     const NumeralDigits digits = DigitsOf(numeral);
     return BinaryDifference(digits, BitsPerDigit(base), value);
 }
@@ -458,6 +496,22 @@ std::string ExactDecimal(double value) {
     int decimals = 0;
     if (significand != 0 && exponent < 0)
         decimals = std::max(0, -exponent - std::countr_zero(significand));
+    // Up to 60 fraction bits below an integer part under 2^53 (most values a user types):
+    // the digits from a fixed-point fraction, each the integer part of ten times the rest,
+    // exactly (the rest is below 2^60, ten times it below 2^64); the last rest is zero.
+    if (value >= 0 && exponent < 0 && exponent >= -60 && decimals > 0) {
+        const auto bitsBelow = static_cast<unsigned>(-exponent);
+        const std::uint64_t mask = (std::uint64_t{1} << bitsBelow) - 1;
+        char digits[24];
+        std::string text(
+            digits, std::to_chars(digits, digits + sizeof digits, significand >> bitsBelow).ptr);
+        text += '.';
+        for (std::uint64_t rest = significand & mask; rest != 0; rest &= mask) {
+            rest *= 10;
+            text += static_cast<char>('0' + (rest >> bitsBelow));
+        }
+        return text;
+    }
     // At most 309 integer digits, the point and 1,074 decimals (2^-1074 has that many).
     char text[1500];
     const auto result =

@@ -113,8 +113,8 @@ std::string Hex13(std::uint64_t value) {
 ValueFacts Describe(double value) {
     ValueFacts facts;
     facts.shortest = ShortestDecimal(value);
-    facts.retyped = ShortestNumerelloReadsBack(value);
     facts.exact = ExactDecimal(value);
+    facts.retyped = ShortestNumerelloReadsBack(value, facts.exact);
     facts.hex = HexForm(value);
     const auto bits = BitCast<std::uint64_t>(value);
     facts.sign = static_cast<unsigned>(bits >> 63);

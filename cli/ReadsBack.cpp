@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ReadsBack.h"
 
+#include "Exactness.h"
 #include "convert/Conversion.h"
 #include "platform/text/BitCast.h"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace cli {
 
@@ -37,30 +40,49 @@ double Gap(double value) {
 // The characters go to out, which holds kFixedLength; their count is returned.
 // The longest: "0." and 341 places (17 digits ending at 10^-341, below the least subnormal).
 constexpr std::size_t kFixedLength = 360;
-std::size_t Fixed(std::uint64_t k, int q, char16_t* out) {
-    char digits[24];
-    const auto n =
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, k).ptr - digits);
-    std::size_t length = 0;
+std::size_t Fixed(std::uint64_t k, std::size_t n, int q, char16_t* out) {
+    // k's n digits, two at a time from the last.
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (std::size_t v = 0; v < 100; ++v) {
+            pairs[2 * v] = static_cast<char>('0' + v / 10);
+            pairs[2 * v + 1] = static_cast<char>('0' + v % 10);
+        }
+        return pairs;
+    }();
+    char16_t digits[20];
+    std::size_t i = n;
+    // From the last digit, two at a time, in 32-bit pieces of eight digits (k < 10^17).
+    const auto pairs = [&digits, &i](std::uint32_t piece, std::size_t count) {
+        for (; count >= 2; count -= 2, piece /= 100) {
+            const std::size_t at = 2 * (piece % 100);
+            digits[--i] = static_cast<char16_t>(kPairs[at + 1]);
+            digits[--i] = static_cast<char16_t>(kPairs[at]);
+        }
+        if (count == 1)
+            digits[--i] = static_cast<char16_t>('0' + piece);
+    };
+    for (; i > 8; k /= 100000000)
+        pairs(static_cast<std::uint32_t>(k % 100000000), 8);
+    pairs(static_cast<std::uint32_t>(k), i);
+    assert(i == 0);
     if (q >= 0) {
-        for (std::size_t i = 0; i < n; ++i)
-            out[length++] = static_cast<char16_t>(digits[i]);
-        for (int i = 0; i < q; ++i)
-            out[length++] = u'0';
-        return length;
+        std::fill_n(std::copy(digits, digits + n, out), q, u'0');
+        return n + static_cast<std::size_t>(q);
     }
+    std::size_t length = 0;
     const auto fraction = static_cast<std::size_t>(-q);
     // Digits before the point; then zeros and the rest of the digits after it.
     const std::size_t whole = n > fraction ? n - fraction : 0;
-    for (std::size_t i = 0; i < whole; ++i)
-        out[length++] = static_cast<char16_t>(digits[i]);
+    for (std::size_t j = 0; j < whole; ++j)
+        out[length++] = digits[j];
     if (whole == 0)
         out[length++] = u'0';
     out[length++] = u'.';
-    for (std::size_t i = n; i < fraction; ++i)
+    for (std::size_t j = n; j < fraction; ++j)
         out[length++] = u'0';
-    for (std::size_t i = whole; i < n; ++i)
-        out[length++] = static_cast<char16_t>(digits[i]);
+    for (std::size_t j = whole; j < n; ++j)
+        out[length++] = digits[j];
     while (out[length - 1] == u'0')
         --length;
     if (out[length - 1] == u'.')
@@ -71,18 +93,25 @@ std::size_t Fixed(std::uint64_t k, int q, char16_t* out) {
 // One grid of n-digit decimals k * scale next to the centre (all in units of m's last digit, or
 // tenths of them), walked nearest first: one cursor down from the centre, one up.
 struct Grid {
-    std::uint64_t scale = 1;
-    std::uint64_t centre = 0;
-    bool finer = false; // distances in tenths of a unit
-    int shift = 0;
-    std::uint64_t down = 0, downEnd = 0; // next k below (or at) the centre, and one past the last
-    std::uint64_t up = 0, upEnd = 0;     // next k above the centre, and one past the last
+    std::uint64_t scale;
+    std::uint64_t centre;
+    bool finer; // distances in tenths of a unit
+    int shift;
+    std::uint64_t down, downEnd; // next k below (or at) the centre, and one past the last
+    std::uint64_t up, upEnd;     // next k above the centre, and one past the last
 
     // The distance of k * scale from the centre, in units (a tenth's rest dropped, as compared).
     std::uint64_t Distance(std::uint64_t k) const {
         const std::uint64_t at = k * scale;
         const std::uint64_t d = at > centre ? at - centre : centre - at;
         return finer ? d / 10 : d;
+    }
+    // Moves both cursors past multiples of ten: shorter decimals, tried at their own length.
+    void SkipShorter() {
+        while (down != downEnd && down % 10 == 0)
+            --down;
+        while (up != upEnd && up % 10 == 0)
+            ++up;
     }
 };
 
@@ -98,27 +127,52 @@ struct Next {
     }
 };
 
+// An exact decimal expansion (ExactDecimal's form, not zero) rounded half to even to 17
+// significant digits: m * 10^(exponent - 16), 10^16 <= m < 10^17.
+std::pair<std::uint64_t, int> SeventeenDigits(std::string_view exact) {
+    const std::size_t point = std::min(exact.find('.'), exact.size());
+    const std::size_t first = exact.find_first_not_of("0.");
+    int exponent =
+        first < point ? static_cast<int>(point - first) - 1 : -static_cast<int>(first - point);
+    std::uint64_t m = 0;
+    int count = 0;
+    std::size_t at = first;
+    for (; at < exact.size() && count < 17; ++at)
+        if (exact[at] != '.')
+            m = m * 10 + static_cast<std::uint64_t>(exact[at] - '0'), ++count;
+    for (; count < 17; ++count)
+        m *= 10;
+    // The digit after the 17th and whether any after it is no zero.
+    while (at < exact.size() && exact[at] == '.')
+        ++at;
+    const int next = at < exact.size() ? exact[at] - '0' : 0;
+    const bool sticky =
+        at < exact.size() && exact.find_first_not_of("0.", at + 1) != std::string_view::npos;
+    if (next > 5 || (next == 5 && (sticky || m % 2 == 1)))
+        ++m;
+    if (m == kPowers[17]) {
+        m = kPowers[16];
+        ++exponent;
+    }
+    return {m, exponent};
+}
+
 } // namespace
 
-std::optional<std::string> ShortestNumerelloReadsBack(double value) {
+std::optional<std::string> ShortestNumerelloReadsBack(double value, std::string_view exactDecimal) {
     if (value == 0)
         return "0";
     const double gap = Gap(value);
-    // value to 17 significant digits, m * 10^(exponent - 16) with 10^16 <= m < 10^17, exactly
-    // rounded (the C++ library): every distance below is measured in units of its last digit,
-    // in integers.
-    char buffer[64];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16);
-    // "d.ddddddddddddddddde+x": the first digit, the sixteen after the point, the exponent.
-    std::uint64_t rest = 0;
-    std::from_chars(buffer + 2, buffer + 18, rest);
-    const std::uint64_t m = static_cast<std::uint64_t>(buffer[0] - '0') * kPowers[16] + rest;
-    int exponent = 0;
-    std::from_chars(buffer + 19 + (buffer[19] == '+'), written.ptr, exponent);
+    // value to 17 significant digits, m * 10^(exponent - 16) with 10^16 <= m < 10^17, rounded
+    // half to even from its exact decimal expansion: every distance below is measured in units
+    // of its last digit, in integers.
+    const std::string ownExact = exactDecimal.empty() ? ExactDecimal(value) : std::string();
+    const std::string_view exact = exactDecimal.empty() ? std::string_view(ownExact) : exactDecimal;
+    const auto [m, exponent] = SeventeenDigits(exact);
     const auto& power = kPowers;
     const bool tiny = exponent < -290;
     char16_t numeral[kFixedLength];
+    Grid grids[3];
     for (int n = 1; n <= kReadsBackDigits; ++n) {
         // The window. The reader adds at most n products d_j * w_j (w_j the double nearest the
         // place's power of ten), most significant first, to an exact start (zero, or an integer
@@ -143,64 +197,53 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value) {
         // decade, -1 and 1 in the decades below and above, next to a power of ten. In units u
         // it is k * 10^(17 - n + shift), compared with m (both times 10 for the one place finer
         // than u, n = 17 and shift -1).
-        Grid grids[3];
+        int count = 0; // the grids with decimals in reach
         for (int shift = -1; shift <= 1; ++shift) {
-            Grid& grid = grids[shift + 1];
             // The decades below and above (10^16 <= m < 10^17 units) hold no decimal within
             // reach unless m is that near their edge; the bounds below would find them empty.
             if ((shift < 0 && m - power[16] > reach) || (shift > 0 && power[17] - m > reach))
                 continue;
             const int places = 17 - n + shift;
-            grid.shift = shift;
-            grid.finer = places < 0;
-            grid.scale = places >= 0 ? power[places] : 1;
-            grid.centre = places >= 0 ? m : m * 10;
+            const std::uint64_t scale = places >= 0 ? power[places] : 1;
+            const std::uint64_t centre = places >= 0 ? m : m * 10;
             const std::uint64_t tolerance = places >= 0 ? reach : reach * 10 + 9;
-            std::uint64_t from =
-                std::max(power[n - 1], grid.centre > tolerance
-                                           ? (grid.centre - tolerance + grid.scale - 1) / grid.scale
-                                           : 0);
-            std::uint64_t to = std::min(power[n] - 1, (grid.centre + tolerance) / grid.scale);
+            std::uint64_t from = std::max(
+                power[n - 1], centre > tolerance ? (centre - tolerance + scale - 1) / scale : 0);
+            std::uint64_t to = std::min(power[n] - 1, (centre + tolerance) / scale);
             // At most kNearest a grid, around the centre. A gap is at most 2^-52 * 10^17 (22.3)
             // units, so from 10^-290 up a window is at most 234 units each side, 469 decimals:
             // all are tried. Below, where the windows of the smallest normal values and of the
             // subnormal ones (whose gap is a larger part of them) are wider, the 1,024 nearest.
-            const std::uint64_t middle = grid.centre / grid.scale;
+            const std::uint64_t middle = centre / scale;
             if (to >= from && to - from >= kNearest) {
                 from = std::max(from, middle > kNearest / 2 ? middle - kNearest / 2 : 0);
                 to = std::min(to, from + kNearest - 1);
             }
             if (to < from)
-                continue; // down == downEnd and up == upEnd: an empty grid
+                continue;
             // Down from min(middle, to) to from; up from max(middle + 1, from) to to.
             const std::uint64_t split = std::clamp(middle, from - 1, to);
-            grid.down = split;
-            grid.downEnd = from - 1;
-            grid.up = split + 1;
-            grid.upEnd = to + 1;
+            Grid& grid = grids[count++];
+            grid = {scale, centre, places < 0, shift, split, from - 1, split + 1, to + 1};
+            if (n > 1)
+                grid.SkipShorter();
         }
         // Nearest first: the first that reads back is the answer. Each step takes the nearest
-        // of the six cursors' decimals; a multiple of ten is a shorter decimal, tried before.
+        // of the cursors' decimals.
         for (;;) {
             Next best{std::numeric_limits<std::uint64_t>::max(), 0, 0};
             Grid* from = nullptr;
             bool downward = false;
-            for (Grid& grid : grids) {
-                if (n > 1) {
-                    while (grid.down != grid.downEnd && grid.down % 10 == 0)
-                        --grid.down;
-                    while (grid.up != grid.upEnd && grid.up % 10 == 0)
-                        ++grid.up;
-                }
-                if (grid.down != grid.downEnd) {
-                    const Next next{grid.Distance(grid.down), grid.down, grid.shift};
+            for (Grid* grid = grids; grid != grids + count; ++grid) {
+                if (grid->down != grid->downEnd) {
+                    const Next next{grid->Distance(grid->down), grid->down, grid->shift};
                     if (from == nullptr || next < best)
-                        best = next, from = &grid, downward = true;
+                        best = next, from = grid, downward = true;
                 }
-                if (grid.up != grid.upEnd) {
-                    const Next next{grid.Distance(grid.up), grid.up, grid.shift};
+                if (grid->up != grid->upEnd) {
+                    const Next next{grid->Distance(grid->up), grid->up, grid->shift};
                     if (from == nullptr || next < best)
-                        best = next, from = &grid, downward = false;
+                        best = next, from = grid, downward = false;
                 }
             }
             if (from == nullptr)
@@ -209,7 +252,10 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value) {
                 --from->down;
             else
                 ++from->up;
-            const std::size_t length = Fixed(best.k, exponent + best.shift - n + 1, numeral);
+            if (n > 1)
+                from->SkipShorter();
+            const std::size_t length =
+                Fixed(best.k, static_cast<std::size_t>(n), exponent + best.shift - n + 1, numeral);
             double read = 0;
             if (CConversion::DecimalValue({numeral, length}, read) &&
                 BitCast<std::uint64_t>(read) == BitCast<std::uint64_t>(value)) {

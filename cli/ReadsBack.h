@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -19,6 +20,8 @@ constexpr int kReadsBackDigits = 17;
 // reads back to value in Numerello. Among the shortest that do, the one nearest the value. From
 // 10^-290 up every decimal that could read back is tried; below, where the reader's roundings
 // are coarse (subnormal weights), the 1,024 nearest of each length that could.
-std::optional<std::string> ShortestNumerelloReadsBack(double value);
+// exactDecimal, when the caller has it, is ExactDecimal(value).
+std::optional<std::string> ShortestNumerelloReadsBack(double value,
+                                                      std::string_view exactDecimal = {});
 
 } // namespace cli

@@ -11,6 +11,8 @@
 #include <random>
 #include <utility>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -248,6 +250,15 @@ TEST(NumeralMinusDouble, ExactInEveryBaseAndLinearInLength) {
         {u"0.1", 2, 0.5, "0"},
         {u"1.1", 2, 1.0, "+5.000e-1"},
         {u"0.1", 10, 0.0, "+1.000e-1"},
+        // bases 2, 8 and 16: the same odd part at another power, zeros around, 64 and 65 bits
+        {u"00FF.800", 16, 255.5, "0"},
+        {u"1", 2, 2.0, "-1.000e+0"},
+        {u"0.1", 16, 0.5, "-4.375e-1"},
+        {u"10", 2, 1.0, "+1.000e+0"},
+        {u"0.0", 16, 0.0, "0"},
+        {u"0", 2, 4.9406564584124654e-324, "-4.941e-324"},
+        {u"FFFFFFFFFFFFF800", 16, 18446744073709549568.0, "0"},
+        {u"1.0000000000000001", 16, 1.0, "+5.421e-20"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(c.numeral, c.base, c.value)), c.difference)
@@ -323,6 +334,48 @@ TEST(NumeralMinusDouble, TheDecimalWindowAgreesWithTheFullSubtraction) {
         windowed += full.sign != 0 ? 1 : 0;
     }
     EXPECT_GT(windowed, 2000); // most of them differ
+}
+
+TEST(ExactDecimal, EveryDigitOfTheValue) {
+    // The value's every decimal: as many as its binary fraction has bits, from the C++ library's
+    // fixed notation, against the fixed-point digits used for fractions of up to 60 bits. Values
+    // on both sides of that edge, integers, and doubles of every magnitude.
+    std::mt19937_64 random(60);
+    std::vector<double> values = {0.0,
+                                  0.5,
+                                  1.0,
+                                  10.625,
+                                  0.1,
+                                  255.5,
+                                  9007199254740991.0,
+                                  std::ldexp(1.0, -60),
+                                  std::ldexp(1.0, -61),
+                                  std::ldexp(3.0, -61),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::denorm_min()};
+    for (int i = 0; i < 20000; ++i) {
+        const int shift = i % 2 == 0 ? -static_cast<int>(random() % 70) - 1
+                                     : static_cast<int>(random() % 2100) - 1100;
+        values.push_back(std::ldexp(static_cast<double>(random() >> (11 + random() % 50)), shift));
+    }
+    for (const double value : values) {
+        if (!std::isfinite(value))
+            continue;
+        int exponent = 0;
+        const double fraction = std::frexp(value, &exponent); // value = fraction * 2^exponent
+        // The binary places below the point down to the lowest set bit.
+        int decimals = 0;
+        if (value != 0) {
+            const auto integer = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+            decimals =
+                std::max(0, 53 - exponent - std::countr_zero(static_cast<std::uint64_t>(integer)));
+        }
+        char text[1500];
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+        EXPECT_EQ(cli::ExactDecimal(value), std::string(text, written.ptr))
+            << std::hexfloat << value;
+    }
 }
 
 } // namespace
