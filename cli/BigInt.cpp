@@ -198,10 +198,54 @@ void BaseProductInto(const Word* a, std::size_t na, const Word* b, std::size_t n
     for (std::size_t i = 0; i < na + nb; ++i)
         product[i] = static_cast<Word>(z[i / 2] >> (32 * (i % 2)));
 }
+
+// square[0, 2 n) = a * a, two words at a time: every product x_i x_j of two different limbs
+// once, doubled, and the squares x_i^2 added (about half the multiplications of the product).
+void BaseSquareInto(const Word* a, std::size_t n, Word* square) {
+    __extension__ typedef unsigned __int128 Wide;
+    constexpr std::size_t kLimbs = (kKaratsubaWords + 1) / 2;
+    std::uint64_t x[kLimbs] = {};
+    std::uint64_t z[2 * kLimbs] = {};
+    for (std::size_t i = 0; i < n; ++i)
+        x[i / 2] |= std::uint64_t{a[i]} << (32 * (i % 2));
+    const std::size_t nx = (n + 1) / 2;
+    for (std::size_t i = 0; i < nx; ++i) {
+        Wide carry = 0;
+        for (std::size_t j = i + 1; j < nx; ++j) {
+            const Wide sum = static_cast<Wide>(x[i]) * x[j] + z[i + j] + carry;
+            z[i + j] = static_cast<std::uint64_t>(sum);
+            carry = sum >> 64;
+        }
+        z[i + nx] = static_cast<std::uint64_t>(carry);
+    }
+    // Doubled (the top bit of the cross terms' sum is below 2^(128 nx - 1)), then the squares.
+    std::uint64_t top = 0;
+    for (std::size_t k = 0; k < 2 * nx; ++k) {
+        const std::uint64_t next = z[k] >> 63;
+        z[k] = z[k] << 1 | top;
+        top = next;
+    }
+    Wide carry = 0;
+    for (std::size_t i = 0; i < nx; ++i) {
+        const Wide diagonal = static_cast<Wide>(x[i]) * x[i];
+        const Wide low = static_cast<Wide>(z[2 * i]) + static_cast<std::uint64_t>(diagonal) + carry;
+        z[2 * i] = static_cast<std::uint64_t>(low);
+        const Wide high = static_cast<Wide>(z[2 * i + 1]) +
+                          static_cast<std::uint64_t>(diagonal >> 64) + (low >> 64);
+        z[2 * i + 1] = static_cast<std::uint64_t>(high);
+        carry = high >> 64;
+    }
+    for (std::size_t i = 0; i < 2 * n; ++i)
+        square[i] = static_cast<Word>(z[i / 2] >> (32 * (i % 2)));
+}
 #else
 void BaseProductInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, Word* product) {
     std::fill(product, product + na + nb, 0); // it overwrites the product, as the wide one does
     SchoolbookInto(a, na, b, nb, product);
+}
+
+void BaseSquareInto(const Word* a, std::size_t n, Word* square) {
+    BaseProductInto(a, n, a, n, square);
 }
 #endif
 
@@ -274,11 +318,15 @@ void ProductInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, W
     std::fill(r, r + na + nb, 0);
     if (nb == 0)
         return;
+    // A square (the same words twice) stays one through the halves below.
+    const bool square = a == b && na == nb;
     if (nb < kKaratsubaWords) {
-        if (na <= kKaratsubaWords) {
+        if (square)
+            BaseSquareInto(a, na, r);
+        else if (na <= kKaratsubaWords)
             BaseProductInto(a, na, b, nb, r);
+        if (square || na <= kKaratsubaWords)
             return;
-        }
         for (std::size_t i = 0; i < na; i += kKaratsubaWords) {
             const std::size_t length = std::min(kKaratsubaWords, na - i);
             BaseProductInto(a + i, length, b, nb, scratch);
@@ -299,9 +347,9 @@ void ProductInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, W
     ProductInto(a + h, na - h, b + h, nb - h, r + 2 * h, scratch);
     Word* sumA = scratch;
     const std::size_t la = SumInto(a, h, a + h, na - h, sumA);
-    Word* sumB = sumA + la;
-    const std::size_t lb = SumInto(b, h, b + h, nb - h, sumB);
-    Word* middle = sumB + lb;
+    Word* sumB = square ? sumA : sumA + la;
+    const std::size_t lb = square ? la : SumInto(b, h, b + h, nb - h, sumB);
+    Word* middle = sumA + la + (square ? 0 : lb);
     ProductInto(sumA, la, sumB, lb, middle, middle + la + lb);
     std::size_t lm = la + lb;
     SubtractInto(middle, lm, r, 2 * h);

@@ -48,7 +48,7 @@ TEST(BigInt, AgreesWithSixtyFourBitArithmetic) {
 
 // The product from 40 words up (Karatsuba's) is the schoolbook one, for balanced and unbalanced
 // operands around the switch and far above it, of random words and of all-ones words (every
-// carry taken).
+// carry taken); and their squares.
 TEST(BigInt, ProductsAreTheSchoolbookOnes) {
     std::mt19937 random(20261219);
     const auto make = [&random](std::size_t words, bool ones) {
@@ -68,6 +68,8 @@ TEST(BigInt, ProductsAreTheSchoolbookOnes) {
             const BigInt a = make(na, ones);
             const BigInt b = make(nb, ones);
             EXPECT_TRUE(a * b == BigInt::SchoolbookProduct(a, b));
+            // and the square, whose halves stay squares
+            EXPECT_TRUE(a * a == BigInt::SchoolbookProduct(a, a));
         }
     }
 }
