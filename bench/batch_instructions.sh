@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Instructions per batch line of the whole `numerello-convert --batch` process, by callgrind: the
 # difference of two runs over inputs of two sizes, for short lines (five requests cycled), lines
-# of every kind (sentinels, bad characters, long and short), and lines of 1,000 and 32,767
-# decimal digits; plain, with --json and with --explain, and what each explanation costs as a
+# of every kind (sentinels, bad characters, long and short), lines of 1,000 and 32,767 decimal
+# digits, and four families of generated lines (4+4-digit decimals, hexadecimal fractions, binary
+# numerals of 64 to 200 bits, 100-digit decimals); plain, with --json and with --explain, and what each explanation costs as a
 # multiple of the plain line (the target: 20 at most).
 #   bench/batch_instructions.sh [BUILD_DIR]
 set -euo pipefail
@@ -33,6 +34,19 @@ sets = {"short": (short, 100000, 300000), "every": (every, 100000, 300000),
         "d1000": ([long_line(1000)], 1000, 3000), "d32767": ([long_line(32767)], 50, 150),
         # fewer lines for the explanations, which cost about twenty plain ones each
         "short-x": (short, 10000, 30000), "every-x": (every, 10000, 30000)}
+# Families of generated lines, each line drawn anew: 4+4-digit decimals, hexadecimal fractions,
+# binary numerals of 64 to 200 bits with a fraction, 100-digit decimals.
+HEX = "0123456789ABCDEF"
+families = {
+    "dec44": lambda: f"dec\tbin\t{random.randint(0, 9999)}.{random.randint(0, 9999)}\n",
+    "hexfrac": lambda: f"hex\tdec\t{digits(3, HEX)}.{digits(random.randint(1, 6), HEX)}\n",
+    "bin64": lambda: f"bin\tbin\t1{digits(random.randint(63, 199), '01')}.{digits(random.randint(1, 20), '01')}\n",
+    "dec100": lambda: f"dec\thex\t{digits(50)}.{digits(49)}\n",
+}
+for name, line in families.items():
+    for count in (10000, 30000):
+        with open(f"{work}/{name}-{count}.txt", "w") as f:
+            f.write("".join(line() for _ in range(count)))
 for name, (lines, low, high) in sets.items():
     for count in (low, high):
         with open(f"{work}/{name}-{count}.txt", "w") as f:
@@ -58,7 +72,9 @@ per_line() { # FILE-STEM LOW HIGH [OPTION]
 }
 printf '%-28s %12s %12s %12s\n' workload plain --json --explain
 for workload in "short 100000 300000 short lines" "every 100000 300000 lines of every kind" \
-            "d1000 1000 3000 1,000-digit lines" "d32767 50 150 32,767-digit lines"; do
+            "d1000 1000 3000 1,000-digit lines" "d32767 50 150 32,767-digit lines" \
+            "dec44 10000 30000 4+4-digit decimals" "hexfrac 10000 30000 hexadecimal fractions" \
+            "bin64 10000 30000 binary of 64-200 bits" "dec100 10000 30000 100-digit decimals"; do
     read -r name low high label <<<"$workload"
     plain=$(per_line "$name" "$low" "$high")
     # The explanations of short lines from the smaller files.
