@@ -62,8 +62,10 @@ std::size_t Fixed(std::uint64_t k, std::size_t n, int q, char16_t* out) {
         if (count == 1)
             digits[--i] = static_cast<char16_t>('0' + piece);
     };
-    for (; i > 8; k /= 100000000)
+    while (i > 8) { // (pairs moves i down)
         pairs(static_cast<std::uint32_t>(k % 100000000), 8);
+        k /= 100000000;
+    }
     pairs(static_cast<std::uint32_t>(k), i);
     assert(i == 0);
     if (q >= 0) {
@@ -169,7 +171,7 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value, std::string_
     const std::string ownExact = exactDecimal.empty() ? ExactDecimal(value) : std::string();
     const std::string_view exact = exactDecimal.empty() ? std::string_view(ownExact) : exactDecimal;
     const auto [m, exponent] = SeventeenDigits(exact);
-    const auto& power = kPowers;
+    const auto power = [](int e) { return kPowers[static_cast<std::size_t>(e)]; };
     const bool tiny = exponent < -290;
     char16_t numeral[kFixedLength];
     Grid grids[3];
@@ -201,15 +203,15 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value, std::string_
         for (int shift = -1; shift <= 1; ++shift) {
             // The decades below and above (10^16 <= m < 10^17 units) hold no decimal within
             // reach unless m is that near their edge; the bounds below would find them empty.
-            if ((shift < 0 && m - power[16] > reach) || (shift > 0 && power[17] - m > reach))
+            if ((shift < 0 && m - power(16) > reach) || (shift > 0 && power(17) - m > reach))
                 continue;
             const int places = 17 - n + shift;
-            const std::uint64_t scale = places >= 0 ? power[places] : 1;
+            const std::uint64_t scale = places >= 0 ? power(places) : 1;
             const std::uint64_t centre = places >= 0 ? m : m * 10;
             const std::uint64_t tolerance = places >= 0 ? reach : reach * 10 + 9;
             std::uint64_t from = std::max(
-                power[n - 1], centre > tolerance ? (centre - tolerance + scale - 1) / scale : 0);
-            std::uint64_t to = std::min(power[n] - 1, (centre + tolerance) / scale);
+                power(n - 1), centre > tolerance ? (centre - tolerance + scale - 1) / scale : 0);
+            std::uint64_t to = std::min(power(n) - 1, (centre + tolerance) / scale);
             // At most kNearest a grid, around the centre. A gap is at most 2^-52 * 10^17 (22.3)
             // units, so from 10^-290 up a window is at most 234 units each side, 469 decimals:
             // all are tried. Below, where the windows of the smallest normal values and of the
