@@ -282,13 +282,22 @@ double ShortDecimalSum(const CheckedNumeral& numeral) {
     return sum;
 }
 
+// What the integer places left: an infinite sum, a sum the fraction places add to, or a sum no
+// later place can change.
+enum class IntegerPlaces { kInfinite, kAdded, kSettled };
+
 // The integer places, most significant first, each product added at once: the last bits of a
 // decimal read depend on this order. A zero digit adds nothing, so it is skipped; that also
 // keeps a run of leading zeros on places beyond the double range from turning the sum into
-// 0 * infinity. False once the sum is infinite: no later place can bring it back.
-template <int Base> bool AddIntegerPlaces(const CheckedNumeral& numeral, double& sum) {
+// 0 * infinity. Infinite once the sum is: no later place can bring it back. Every eighth place
+// added, the sum may be settled, by the proof of AddFractionPlaces below: every later place,
+// integer or fraction, weighs less, so its product is at most fl((Base - 1) * w) for the current
+// weight w, and one below half the gap to the next double up leaves the sum where it is. (Not
+// at DBL_MAX, whose next double up is infinity: an addend of half its gap, 2^970, overflows.)
+template <int Base> IntegerPlaces AddIntegerPlaces(const CheckedNumeral& numeral, double& sum) {
     const char16_t* const characters = numeral.characters;
     const std::size_t point = numeral.point;
+    unsigned added = 0;
     for (std::size_t k = std::min(numeral.zerosUpTo, point); k < point; ++k) {
         std::int32_t d = Digit(characters[k]);
         if (d == 0) {
@@ -301,9 +310,12 @@ template <int Base> bool AddIntegerPlaces(const CheckedNumeral& numeral, double&
         const double weight = PlaceWeight<Base>(static_cast<std::ptrdiff_t>(point - k - 1));
         sum = static_cast<double>(d) * weight + sum;
         if (std::isinf(sum))
-            return false;
+            return IntegerPlaces::kInfinite;
+        if (++added % 8 == 0 && sum < DBL_MAX &&
+            static_cast<double>(Base - 1) * weight < HalfGapAbove(sum))
+            return IntegerPlaces::kSettled;
     }
-    return true;
+    return IntegerPlaces::kAdded;
 }
 
 // The fractional places, in order, stopping once no later place can change the sum. The proof:
@@ -347,9 +359,15 @@ template <int Base> bool ReadValue(std::u16string_view input, double& value) {
         return true;
     }
     value = +0.0;
-    if (!AddIntegerPlaces<Base>(numeral, value))
+    switch (AddIntegerPlaces<Base>(numeral, value)) {
+    case IntegerPlaces::kInfinite:
         return false; // beyond the double range
-    value = AddFractionPlaces<Base>(numeral, value);
+    case IntegerPlaces::kAdded:
+        value = AddFractionPlaces<Base>(numeral, value);
+        break;
+    case IntegerPlaces::kSettled:
+        break;
+    }
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +100,80 @@ TEST(Shortcut, ReadsMatchThePlaceByPlaceSum) {
             ASSERT_EQ(BitCast<std::uint64_t>(fields.m_dValue), BitCast<std::uint64_t>(expected))
                 << "base " << reader.base << " \"" << numeral << "\"";
         }
+}
+
+TEST(Shortcut, LongIntegersMatchThePlaceByPlaceSum) {
+    // The integer places stop once no later place can change the sum. Every integer length in
+    // each base up to well past that point (which comes after about 53 bits of digits), with
+    // digits that make carries (all the largest digit), ties (a one 53 bits below the first, so
+    // the place-by-place sum rounds to even there) with a last place that would break them, a
+    // second one at every place, and random digits; each also with a fraction after it.
+    std::mt19937_64 random(35);
+    const struct {
+        int base;
+        int bits; // per digit, 0 for ten
+        void (C::*read)();
+        std::size_t longest;
+    } readers[] = {{2, 1, &C::ReadBinary, 140},
+                   {8, 3, &C::ReadOctal, 50},
+                   {16, 4, &C::ReadHex, 40},
+                   {10, 0, &C::ReadDecimal, 70}};
+    int checked = 0;
+    for (const auto& reader : readers) {
+        const char top = "0123456789ABCDEF"[reader.base - 1];
+        for (std::size_t length = 1; length <= reader.longest; ++length) {
+            std::vector<std::string> numerals = {std::string(length, top)};
+            std::string tie(length, '0');
+            tie[0] = '1';
+            // The digit that holds the bit 53 places below the first digit's one: the first
+            // 54 significant bits then end in a tie. (In base ten, a 5 at the 17th place.)
+            const std::size_t at = reader.bits != 0
+                                       ? (53 + static_cast<std::size_t>(reader.bits) - 1) /
+                                             static_cast<std::size_t>(reader.bits)
+                                       : 16;
+            if (at < length) {
+                tie[at] =
+                    reader.bits != 0
+                        ? "0123456789ABCDEF"[1U
+                                             << (static_cast<std::size_t>(reader.bits) * at - 53)]
+                        : '5';
+                numerals.push_back(tie);
+                std::string broken = tie;
+                broken.back() = '1';
+                numerals.push_back(broken);
+            }
+            for (std::size_t place = 1; place < length; ++place) {
+                std::string two(length, '0');
+                two[0] = top;
+                two[place] = top;
+                numerals.push_back(two);
+            }
+            for (int i = 0; i < 4; ++i) {
+                std::string digits(length, '0');
+                for (auto& digit : digits)
+                    digit = "0123456789ABCDEF"[random() % static_cast<unsigned>(reader.base)];
+                digits[0] = top;
+                numerals.push_back(digits);
+            }
+            const std::size_t count = numerals.size();
+            for (std::size_t i = 0; i < count; ++i)
+                numerals.push_back(numerals[i] + "." + std::string(3, top));
+            for (const std::string& numeral : numerals) {
+                C fields;
+                fields.m_strInput = numeral.c_str();
+                (fields.*reader.read)();
+                const double expected = PlaceByPlaceSum(numeral, reader.base);
+                if (std::isinf(expected)) {
+                    ASSERT_EQ(Narrow(fields.m_strDecimal), "Errore") << numeral;
+                    continue;
+                }
+                ASSERT_EQ(BitCast<std::uint64_t>(fields.m_dValue), BitCast<std::uint64_t>(expected))
+                    << "base " << reader.base << " \"" << numeral << "\"";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
 }
 
 TEST(Shortcut, WritersMatchTheThirtyTwoBitSteps) {
