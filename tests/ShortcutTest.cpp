@@ -68,6 +68,21 @@ std::string ThirtyTwoBitWriter(double value, int base) {
     return out;
 }
 
+// Whether the reader gives the place-by-place sum's bits ("Errore" where it is infinite).
+testing::AssertionResult ReadsAsThePlaceByPlaceSum(const std::string& numeral, int base,
+                                                   void (C::*read)()) {
+    C fields;
+    fields.m_strInput = numeral.c_str();
+    (fields.*read)();
+    const double expected = PlaceByPlaceSum(numeral, base);
+    if (std::isinf(expected)
+            ? Narrow(fields.m_strDecimal) == "Errore"
+            : BitCast<std::uint64_t>(fields.m_dValue) == BitCast<std::uint64_t>(expected))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "base " << base << " \"" << numeral << "\" read as " << Narrow(fields.m_strDecimal);
+}
+
 TEST(Shortcut, ReadsMatchThePlaceByPlaceSum) {
     std::mt19937_64 random(20261218);
     const struct {
@@ -89,16 +104,7 @@ TEST(Shortcut, ReadsMatchThePlaceByPlaceSum) {
             }
             if (random() % 4 != 0)
                 numeral.insert(static_cast<std::size_t>(random() % (length + 1)), 1, '.');
-            C fields;
-            fields.m_strInput = numeral.c_str();
-            (fields.*reader.read)();
-            const double expected = PlaceByPlaceSum(numeral, reader.base);
-            if (std::isinf(expected)) {
-                ASSERT_EQ(Narrow(fields.m_strDecimal), "Errore") << numeral;
-                continue;
-            }
-            ASSERT_EQ(BitCast<std::uint64_t>(fields.m_dValue), BitCast<std::uint64_t>(expected))
-                << "base " << reader.base << " \"" << numeral << "\"";
+            ASSERT_TRUE(ReadsAsThePlaceByPlaceSum(numeral, reader.base, reader.read));
         }
 }
 
@@ -159,16 +165,7 @@ TEST(Shortcut, LongIntegersMatchThePlaceByPlaceSum) {
             for (std::size_t i = 0; i < count; ++i)
                 numerals.push_back(numerals[i] + "." + std::string(3, top));
             for (const std::string& numeral : numerals) {
-                C fields;
-                fields.m_strInput = numeral.c_str();
-                (fields.*reader.read)();
-                const double expected = PlaceByPlaceSum(numeral, reader.base);
-                if (std::isinf(expected)) {
-                    ASSERT_EQ(Narrow(fields.m_strDecimal), "Errore") << numeral;
-                    continue;
-                }
-                ASSERT_EQ(BitCast<std::uint64_t>(fields.m_dValue), BitCast<std::uint64_t>(expected))
-                    << "base " << reader.base << " \"" << numeral << "\"";
+                ASSERT_TRUE(ReadsAsThePlaceByPlaceSum(numeral, reader.base, reader.read));
                 ++checked;
             }
         }
