@@ -96,6 +96,22 @@ constexpr std::array<char16_t, 2 << (2 * Bits)> kDigitPairs = [] {
     return pairs;
 }();
 
+// The digits of a whole number below 2^64 in base 2^bitsPerDigit, two a step from the last one
+// back; whole >= 1. Returns the number of characters written.
+template <int bitsPerDigit> std::size_t WriteWordDigits(std::uint64_t whole, char16_t* out) {
+    const int count = (static_cast<int>(std::bit_width(whole)) + bitsPerDigit - 1) / bitsPerDigit;
+    constexpr std::uint64_t pairMask = (std::uint64_t{1} << (2 * bitsPerDigit)) - 1;
+    int j = count;
+    for (; j >= 2; j -= 2, whole >>= 2 * bitsPerDigit) {
+        const std::size_t pair = 2 * static_cast<std::size_t>(whole & pairMask);
+        out[j - 2] = kDigitPairs<bitsPerDigit>[pair];
+        out[j - 1] = kDigitPairs<bitsPerDigit>[pair + 1];
+    }
+    if (j == 1)
+        out[0] = static_cast<unsigned char>(kDigitChars[whole]);
+    return static_cast<std::size_t>(count);
+}
+
 // A double's integer part in base 2^bitsPerDigit, most significant digit first, "0" for zero.
 // Exact for every finite magnitude: the digits are bit groups of mantissa * 2^exponent.
 // Returns the number of characters written; out must hold 1024 characters.
@@ -105,44 +121,20 @@ template <int bitsPerDigit> std::size_t WriteIntegerDigits(double integer, char1
         out[0] = u'0';
         return 1;
     }
-    if (integer < 18446744073709551616.0) { // 2^64: the value itself fits an integer register
-        // Two digits a step, from the last one back.
-        auto whole = static_cast<std::uint64_t>(integer);
-        const int count =
-            (static_cast<int>(std::bit_width(whole)) + bitsPerDigit - 1) / bitsPerDigit;
-        constexpr std::uint64_t pairMask = (std::uint64_t{1} << (2 * bitsPerDigit)) - 1;
-        int j = count;
-        for (; j >= 2; j -= 2, whole >>= 2 * bitsPerDigit) {
-            const std::size_t pair = 2 * static_cast<std::size_t>(whole & pairMask);
-            out[j - 2] = kDigitPairs<bitsPerDigit>[pair];
-            out[j - 1] = kDigitPairs<bitsPerDigit>[pair + 1];
-        }
-        if (j == 1)
-            out[0] = static_cast<unsigned char>(kDigitChars[whole]);
-        return static_cast<std::size_t>(count);
-    }
+    if (integer < 18446744073709551616.0) // 2^64: the value itself fits an integer register
+        return WriteWordDigits<bitsPerDigit>(static_cast<std::uint64_t>(integer), out);
     // From 2^64 on, integer = mantissa * 2^shift with a 53-bit mantissa and a shift of 11 or
-    // more: the low digits are zero, and each digit is a bit group of the shifted mantissa.
+    // more: with shift = bitsPerDigit * zeros + rest, it is (mantissa * 2^rest) followed by
+    // `zeros` zero digits, and mantissa * 2^rest is below 2^(53 + 3).
     const auto bits = BitCast<std::uint64_t>(integer);
     const int biased = static_cast<int>(bits >> 52); // the sign bit is clear: integer >= 1
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int shift = biased - 1075;
-    const int exponent = shift + 53; // the number of binary digits
-    const int digitCount = (exponent + bitsPerDigit - 1) / bitsPerDigit;
-    const std::uint64_t mask = (std::uint64_t{1} << bitsPerDigit) - 1;
-    for (int j = 0; j < digitCount; ++j) {
-        const int offset = j * bitsPerDigit - shift; // bit of the mantissa under digit j
-        std::uint64_t digit = 0;
-        if (offset >= 64)
-            digit = 0;
-        else if (offset >= 0)
-            digit = (mantissa >> offset) & mask;
-        else if (offset > -bitsPerDigit)
-            digit = (mantissa << -offset) & mask;
-        out[digitCount - 1 - j] = static_cast<unsigned char>(kDigitChars[digit]);
-    }
-    return static_cast<std::size_t>(digitCount);
+    const auto zeros = static_cast<std::size_t>(shift / bitsPerDigit);
+    const std::size_t top = WriteWordDigits<bitsPerDigit>(mantissa << (shift % bitsPerDigit), out);
+    std::fill(out + top, out + top + zeros, u'0');
+    return top + zeros;
 }
 
 } // namespace

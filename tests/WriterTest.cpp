@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -86,6 +87,44 @@ TEST(Writer, BeyondThirtyTwoBits) {
     EXPECT_EQ(Write(&C::WriteHex, 1e300).size(), 250 + 2U);
     EXPECT_EQ(Write(&C::WriteBinary, std::numeric_limits<double>::max()),
               std::string(53, '1') + std::string(971, '0') + ".0");
+}
+
+// A whole number of 2^64 or more in base 2^bits, digit by digit from its bits: each digit the bit
+// group of mantissa * 2^shift under it.
+std::string DigitByDigit(double integer, int bits) {
+    int exponent = 0;
+    const double fraction = std::frexp(integer, &exponent); // integer = fraction * 2^exponent
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = exponent - 53;
+    const int count = (exponent + bits - 1) / bits;
+    std::string out;
+    for (int j = count - 1; j >= 0; --j) {
+        const int offset = j * bits - shift; // the mantissa's bit under digit j's lowest
+        std::uint64_t digit = 0;
+        if (offset >= 0 && offset < 64)
+            digit = mantissa >> offset;
+        else if (offset < 0 && offset > -bits)
+            digit = mantissa << -offset;
+        out += C::DigitChar(static_cast<std::int32_t>(digit & ((1U << bits) - 1)));
+    }
+    return out + ".0";
+}
+
+TEST(Writer, IntegersFrom2To64OnAreTheMantissasBitGroups) {
+    // Every shift from 2^64 to the largest double (so every alignment of the mantissa against
+    // the digits), with random mantissas and all-ones ones.
+    std::mt19937_64 random(64);
+    for (int exponent = 64; exponent <= 1024; ++exponent) {
+        for (const bool ones : {false, true}) {
+            const std::uint64_t mantissa =
+                ones ? (std::uint64_t{1} << 53) - 1 : (random() >> 11) | (std::uint64_t{1} << 52);
+            const double value = std::ldexp(static_cast<double>(mantissa), exponent - 53);
+            SCOPED_TRACE(testing::Message() << std::hexfloat << value);
+            EXPECT_EQ(Write(&C::WriteBinary, value), DigitByDigit(value, 1));
+            EXPECT_EQ(Write(&C::WriteOctal, value), DigitByDigit(value, 3));
+            EXPECT_EQ(Write(&C::WriteHex, value), DigitByDigit(value, 4));
+        }
+    }
 }
 
 TEST(Writer, ValuesOfMinusOneOrLessWriteTheMagnitudeAndOneQuestionMark) {
