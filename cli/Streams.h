@@ -124,11 +124,12 @@ private:
 class LineReader {
 public:
     static constexpr std::size_t kMaxLine = 1024 * 1024;
-    // Large enough that a line of the dialog's longest numeral (32,767 digits) seldom runs past
-    // the block, whose start would then be copied aside: about 54,000 instructions a line of
-    // 32,767 digits against 66,000 with 64 KiB blocks (bench/instructions.sh), for 64 KiB more
-    // peak memory.
-    static constexpr std::size_t kBlock = 256 * 1024;
+    // Chosen by paired wall time (farm-bench, pinned, median of 9 pairs, against 256 KiB): 0.54 for
+    // 3,000 lines of 32,767 digits through a pipe, 0.42 from a file, 0.55 for lines of 1,000
+    // leading zeros, 0.94 for short lines. A line of 32,767 digits runs past the block more
+    // often, and its start is then copied aside: 15% more instructions there (callgrind), but
+    // the block and the kernel's copy into it stay in the processor's cache.
+    static constexpr std::size_t kBlock = 64 * 1024;
 
     enum class Status { kLine, kTooLong, kEnd, kReadError, kWriteError };
 
