@@ -4,8 +4,10 @@
 # difference of two runs over inputs of two sizes, for short lines (five requests cycled), lines
 # of every kind (sentinels, bad characters, long and short), lines of 1,000 and 32,767 decimal
 # digits, and four families of generated lines (4+4-digit decimals, hexadecimal fractions, binary
-# numerals of 64 to 200 bits, 100-digit decimals); plain, with --json and with --explain, and what each explanation costs as a
-# multiple of the plain line (the target: 20 at most).
+# numerals of 64 to 200 bits, 100-digit decimals); plain, with --json and with --explain, and
+# what each explanation costs as a multiple of the plain line (the target: 20 at most); then
+# plain lines of four more families (1,000 leading zeros, CRLF line ends, a non-ASCII character
+# inside the numeral, hexadecimal to binary).
 #   bench/batch_instructions.sh [BUILD_DIR]
 set -euo pipefail
 shopt -s inherit_errexit
@@ -42,10 +44,15 @@ families = {
     "hexfrac": lambda: f"hex\tdec\t{digits(3, HEX)}.{digits(random.randint(1, 6), HEX)}\n",
     "bin64": lambda: f"bin\tbin\t1{digits(random.randint(63, 199), '01')}.{digits(random.randint(1, 20), '01')}\n",
     "dec100": lambda: f"dec\thex\t{digits(50)}.{digits(49)}\n",
+    # counted plain only (the explanations' rows above cover them):
+    "zeros": lambda: f"dec\thex\t{'0' * 1000}{digits(20)}\n",  # 1,000 leading zeros
+    "crlf": lambda: random.choice(short).replace("\n", "\r\n"),  # CRLF line ends
+    "utf8": lambda: f"dec\tbin\t{digits(3)}\u00e9{digits(3)}\n",  # a non-ASCII character inside
+    "hexbin": lambda: f"hex\tbin\t{digits(6, HEX)}.{digits(4, HEX)}\n",
 }
 for name, line in families.items():
     for count in (10000, 30000):
-        with open(f"{work}/{name}-{count}.txt", "w") as f:
+        with open(f"{work}/{name}-{count}.txt", "w", encoding="utf-8", newline="") as f:
             f.write("".join(line() for _ in range(count)))
 for name, (lines, low, high) in sets.items():
     for count in (low, high):
@@ -85,4 +92,9 @@ for workload in "short 100000 300000 short lines" "every 100000 300000 lines of 
     printf '%-28s %12s %7s %4s %7s %4s\n' "$label" "$plain" "$json" \
         "$(awk -v x="$json" -v p="$plain" 'BEGIN { printf "%.1fx", x / p }')" "$explain" \
         "$(awk -v x="$explain" -v p="$plain" 'BEGIN { printf "%.1fx", x / p }')"
+done
+for workload in "zeros 10000 30000 1,000 leading zeros" "crlf 10000 30000 CRLF line ends" \
+            "utf8 10000 30000 non-ASCII inside numerals" "hexbin 10000 30000 hex->bin"; do
+    read -r name low high label <<<"$workload"
+    printf '%-28s %12s\n' "$label" "$(per_line "$name" "$low" "$high")"
 done
