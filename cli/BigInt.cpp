@@ -187,13 +187,24 @@ void BaseProductInto(const Word* a, std::size_t na, const Word* b, std::size_t n
     const std::size_t nx = (na + 1) / 2;
     const std::size_t ny = (nb + 1) / 2;
     for (std::size_t i = 0; i < nx; ++i) {
-        Wide carry = 0;
-        for (std::size_t j = 0; j < ny; ++j) {
-            const Wide sum = static_cast<Wide>(x[i]) * y[j] + z[i + j] + carry;
-            z[i + j] = static_cast<std::uint64_t>(sum);
-            carry = sum >> 64;
+        const std::uint64_t limb = x[i];
+        std::uint64_t* row = z + i;
+        std::uint64_t carry = 0;
+        std::size_t j = 0;
+        for (; j + 2 <= ny; j += 2) { // two a turn
+            const Wide first = static_cast<Wide>(limb) * y[j] + row[j] + carry;
+            row[j] = static_cast<std::uint64_t>(first);
+            const Wide second = static_cast<Wide>(limb) * y[j + 1] + row[j + 1] +
+                                static_cast<std::uint64_t>(first >> 64);
+            row[j + 1] = static_cast<std::uint64_t>(second);
+            carry = static_cast<std::uint64_t>(second >> 64);
         }
-        z[i + ny] = static_cast<std::uint64_t>(carry);
+        if (j < ny) {
+            const Wide last = static_cast<Wide>(limb) * y[j] + row[j] + carry;
+            row[j] = static_cast<std::uint64_t>(last);
+            carry = static_cast<std::uint64_t>(last >> 64);
+        }
+        row[ny] = carry;
     }
     for (std::size_t i = 0; i < na + nb; ++i)
         product[i] = static_cast<Word>(z[i / 2] >> (32 * (i % 2)));
