@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <utility>
 
 namespace cli {
 
@@ -372,10 +373,125 @@ void ProductInto(const Word* a, std::size_t na, const Word* b, std::size_t nb, W
 
 } // namespace
 
+namespace {
+
+// From this many words in both operands (and the longer below twice the shorter), Toom-Cook's
+// five third-size products beat Karatsuba's.
+constexpr std::size_t kToomWords = 2048;
+
+// A signed big integer for Toom-Cook's evaluation and interpolation; zero is never negative.
+struct Signed {
+    BigInt magnitude;
+    bool negative = false;
+};
+
+Signed Plus(Signed a, const Signed& b) {
+    if (a.negative == b.negative) {
+        a.magnitude.Add(b.magnitude);
+        return a;
+    }
+    if (Compare(a.magnitude, b.magnitude) >= 0) {
+        a.magnitude.Subtract(b.magnitude);
+    } else {
+        BigInt larger = b.magnitude;
+        larger.Subtract(a.magnitude);
+        a = {std::move(larger), b.negative};
+    }
+    a.negative = a.negative && !a.magnitude.IsZero();
+    return a;
+}
+
+Signed Minus(const Signed& a, Signed b) {
+    b.negative = !b.negative && !b.magnitude.IsZero();
+    return Plus(a, b);
+}
+
+Signed Times(const Signed& a, const Signed& b) {
+    Signed product{a.magnitude * b.magnitude, a.negative != b.negative};
+    product.negative = product.negative && !product.magnitude.IsZero();
+    return product;
+}
+
+} // namespace
+
+BigInt BigInt::Slice(std::size_t from, std::size_t to) const {
+    BigInt slice;
+    to = std::min(to, m_words.size());
+    if (from < to)
+        slice.m_words.assign(m_words.begin() + static_cast<std::ptrdiff_t>(from),
+                             m_words.begin() + static_cast<std::ptrdiff_t>(to));
+    slice.Trim();
+    return slice;
+}
+
+void BigInt::DivideExactly(std::uint32_t divisor) {
+    std::uint64_t rest = 0;
+    for (std::size_t i = m_words.size(); i-- > 0;) {
+        const std::uint64_t current = rest << 32 | m_words[i];
+        m_words[i] = static_cast<Word>(current / divisor);
+        rest = current % divisor;
+    }
+    assert(rest == 0);
+    Trim();
+}
+
+// a * b by Toom-Cook 3: a = a2 X^2 + a1 X + a0 (X = 2^(32 k)) and b alike, evaluated at 0, 1, -1,
+// -2 and infinity, multiplied there, and the product's five coefficients interpolated (Bodrato's
+// sequence; the divisions by 3 and 2 are exact).
+BigInt BigInt::ToomCook3(const BigInt& a, const BigInt& b) {
+    const std::size_t k = (std::max(a.m_words.size(), b.m_words.size()) + 2) / 3;
+    const auto evaluate = [k](const BigInt& x, Signed points[5]) {
+        const Signed x0{x.Slice(0, k)};
+        const Signed x1{x.Slice(k, 2 * k)};
+        const Signed x2{x.Slice(2 * k, x.m_words.size())};
+        const Signed even = Plus(x0, x2);
+        points[0] = x0;
+        points[1] = Plus(even, x1);
+        points[2] = Minus(even, x1);
+        Signed doubled = Plus(points[2], x2); // x(-2) = 2 (x(-1) + x2) - x0
+        doubled.magnitude.ShiftLeft(1);
+        points[3] = Minus(doubled, x0);
+        points[4] = x2;
+    };
+    Signed p[5];
+    Signed q[5];
+    evaluate(a, p);
+    evaluate(b, q);
+    const Signed r0 = Times(p[0], q[0]);
+    const Signed r1 = Times(p[1], q[1]);
+    const Signed rMinus1 = Times(p[2], q[2]);
+    const Signed rMinus2 = Times(p[3], q[3]);
+    const Signed rInfinity = Times(p[4], q[4]);
+    Signed t3 = Minus(rMinus2, r1);
+    t3.magnitude.DivideExactly(3);
+    Signed t1 = Minus(r1, rMinus1);
+    t1.magnitude.DivideExactly(2);
+    Signed t2 = Minus(rMinus1, r0);
+    t3 = Minus(t2, t3);
+    t3.magnitude.DivideExactly(2);
+    Signed twiceInfinity = rInfinity;
+    twiceInfinity.magnitude.ShiftLeft(1);
+    t3 = Plus(t3, twiceInfinity);
+    t2 = Minus(Plus(t2, t1), rInfinity);
+    t1 = Minus(t1, t3);
+    // The coefficients of a product of non-negative numbers are non-negative.
+    assert(!t1.negative && !t2.negative && !t3.negative);
+    BigInt product = rInfinity.magnitude;
+    const BigInt* const coefficients[] = {&t3.magnitude, &t2.magnitude, &t1.magnitude,
+                                          &r0.magnitude};
+    for (const BigInt* coefficient : coefficients) {
+        product.ShiftLeft(32 * k);
+        product.Add(*coefficient);
+    }
+    return product;
+}
+
 BigInt operator*(const BigInt& a, const BigInt& b) {
     BigInt product;
     const std::size_t na = a.m_words.size();
     const std::size_t nb = b.m_words.size();
+    if (std::min(na, nb) >= kToomWords && std::max(na, nb) < 2 * std::min(na, nb))
+        return BigInt::ToomCook3(a, b);
     product.m_words.resize(na + nb);
     Words scratch(ScratchFor(std::max(na, nb), std::min(na, nb)));
     ProductInto(a.m_words.data(), na, b.m_words.data(), nb, product.m_words.data(), scratch.data());

@@ -45,6 +45,11 @@ public:
 
 private:
     void Trim();
+    // Words [from, to) as a number of their own.
+    BigInt Slice(std::size_t from, std::size_t to) const;
+    // this / divisor, which divides it.
+    void DivideExactly(std::uint32_t divisor);
+    static BigInt ToomCook3(const BigInt& a, const BigInt& b);
     std::vector<std::uint32_t> m_words;
 };
 

@@ -60,8 +60,25 @@ TEST(BigInt, ProductsAreTheSchoolbookOnes) {
         return BigInt::FromDigits(digits, 4);
     };
     const std::pair<std::size_t, std::size_t> sizes[] = {
-        {39, 39},  {40, 40},   {41, 40},   {79, 40},    {80, 40},     {81, 41},
-        {100, 63}, {257, 129}, {1000, 45}, {1000, 999}, {2048, 1500}, {5, 3000}};
+        {39, 39},
+        {40, 40},
+        {41, 40},
+        {79, 40},
+        {80, 40},
+        {81, 41},
+        {100, 63},
+        {257, 129},
+        {1000, 45},
+        {1000, 999},
+        {2048, 1500},
+        {5, 3000},
+        // Toom-Cook from 2,048 words in both: at the switch, thirds of unequal length, and
+        // an operand whose top third is short
+        {2048, 2048},
+        {2049, 2048},
+        {3000, 2100},
+        {4095, 2050},
+        {6145, 6144}};
     for (const auto& [na, nb] : sizes) {
         for (const bool ones : {false, true}) {
             SCOPED_TRACE(testing::Message() << na << " x " << nb << (ones ? " ones" : ""));
