@@ -3,8 +3,9 @@
 
 // Unsigned integers of any size, for the exact facts of --explain: the numeral's value against
 // the double's, and the difference rounded to four significant digits. Little-endian 32-bit
-// words; products by Karatsuba's method from 40 words up, schoolbook below; every operation is
-// exact unless its name says it truncates.
+// words; products by Toom-Cook 3, Karatsuba's method or a base product, by size (the thresholds
+// are in BigInt.cpp), squares with a base product of their own; every operation is exact unless
+// its name says it truncates.
 
 #include <cstddef>
 #include <cstdint>

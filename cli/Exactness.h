@@ -30,7 +30,8 @@ std::string ToString(const RoundedDifference& difference);
 // and at most one point). Whether they differ is found in time linear in the numeral's length,
 // against the double's own finite expansion in the numeral's base; rounding a difference that
 // lies near a four-digit rounding boundary multiplies integers as long as the numeral
-// (Karatsuba's product above 128 words: a crafted 1 MiB line takes about a quarter of a second).
+// (BigInt's Toom-Cook and Karatsuba products: a crafted 1 MiB line takes about a seventh of a
+// second).
 // exactDecimal, when the caller has it, is ExactDecimal(value), used by base 10.
 RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, double value,
                                      std::string_view exactDecimal = {});
