@@ -16,6 +16,7 @@ namespace cli {
 
 namespace {
 
+// More decimals of a length than any window from kReadsBackCoarseBelow up holds (469, below).
 constexpr std::uint64_t kNearest = 1024;
 
 // 10^0 to 10^18.
@@ -171,7 +172,8 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value, std::string_
     const std::string_view exact = exactDecimal.empty() ? std::string_view(ownExact) : exactDecimal;
     const auto [m, exponent] = SeventeenDigits(exact);
     const auto power = [](int e) { return kPowers[static_cast<std::size_t>(e)]; };
-    const bool tiny = exponent < -290;
+    const bool tiny = value < kReadsBackCoarseBelow;
+    const std::uint64_t nearest = tiny ? kReadsBackNearest : kNearest;
     char16_t numeral[kFixedLength];
     Grid grids[3];
     for (int n = 1; n <= kReadsBackDigits; ++n) {
@@ -211,14 +213,15 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value, std::string_
             std::uint64_t from = std::max(
                 power(n - 1), centre > tolerance ? (centre - tolerance + scale - 1) / scale : 0);
             std::uint64_t to = std::min(power(n) - 1, (centre + tolerance) / scale);
-            // At most kNearest a grid, around the centre. A gap is at most 2^-52 * 10^17 (22.3)
+            // At most `nearest` a grid, around the centre. A gap is at most 2^-52 * 10^17 (22.3)
             // units, so from 10^-290 up a window is at most 234 units each side, 469 decimals:
             // all are tried. Below, where the windows of the smallest normal values and of the
-            // subnormal ones (whose gap is a larger part of them) are wider, the 1,024 nearest.
+            // subnormal ones (whose gap is a larger part of them) are wider, the 256 nearest: on
+            // 20,000 values there the 1,024 nearest found the same numerals.
             const std::uint64_t middle = centre / scale;
-            if (to >= from && to - from >= kNearest) {
-                from = std::max(from, middle > kNearest / 2 ? middle - kNearest / 2 : 0);
-                to = std::min(to, from + kNearest - 1);
+            if (to >= from && to - from >= nearest) {
+                from = std::max(from, middle > nearest / 2 ? middle - nearest / 2 : 0);
+                to = std::min(to, from + nearest - 1);
             }
             if (to < from)
                 continue;

@@ -120,6 +120,13 @@ TEST(Explain, TextNamesTheFailingCharacterAndTheCut) {
     EXPECT_NE(cut.find("cut at 15 digits; its full expansion has 55"), std::string::npos) << cut;
     const std::string big = Explain("FFFFFFFFF", C::FromHex, C::ToHex, false);
     EXPECT_NE(big.find("2^31 or more, is written exactly"), std::string::npos) << big;
+    // A subnormal with no short numeral found: the text says how far the search went.
+    const std::string coarse =
+        Explain("0." + std::string(263, '0') + "A076F0", C::FromHex, C::ToDec, false);
+    EXPECT_NE(coarse.find("retype:   none of the 256 decimals nearest to it of each length up to "
+                          "17 digits reads back"),
+              std::string::npos)
+        << coarse;
 }
 
 // Each fact here was false or missing once: shortest texts that were not the shortest, a tie
