@@ -40,7 +40,15 @@ double Gap(double value) {
 // The characters go to out, which holds kFixedLength; their count is returned.
 // The longest: "0." and 341 places (17 digits ending at 10^-341, below the least subnormal).
 constexpr std::size_t kFixedLength = 360;
-std::size_t Fixed(std::uint64_t k, std::size_t n, int q, char16_t* out) {
+// What the last call left in out: for a numeral below one, "0." and the zeros before the digits,
+// which stay right for the next numeral of the same length n and exponent q.
+struct Layout {
+    std::size_t n = 0;
+    int q = 0;
+    bool belowOne = false;
+};
+
+std::size_t Fixed(std::uint64_t k, std::size_t n, int q, char16_t* out, Layout& last) {
     // k's n digits, two at a time from the last.
     static constexpr auto kPairs = [] {
         std::array<char, 200> pairs{};
@@ -69,6 +77,7 @@ std::size_t Fixed(std::uint64_t k, std::size_t n, int q, char16_t* out) {
     pairs(static_cast<std::uint32_t>(k), i);
     assert(i == 0);
     if (q >= 0) {
+        last.belowOne = false;
         std::fill_n(std::copy(digits, digits + n, out), q, u'0');
         return n + static_cast<std::size_t>(q);
     }
@@ -76,13 +85,20 @@ std::size_t Fixed(std::uint64_t k, std::size_t n, int q, char16_t* out) {
     const auto fraction = static_cast<std::size_t>(-q);
     // Digits before the point; then zeros and the rest of the digits after it.
     const std::size_t whole = n > fraction ? n - fraction : 0;
-    for (std::size_t j = 0; j < whole; ++j)
-        out[length++] = digits[j];
-    if (whole == 0)
-        out[length++] = u'0';
-    out[length++] = u'.';
-    for (std::size_t j = n; j < fraction; ++j)
-        out[length++] = u'0';
+    if (whole == 0 && last.belowOne && last.n == n && last.q == q) {
+        length = 2 + fraction - n; // "0." and the zeros, as the last call wrote them
+    } else {
+        last = {n, q, whole == 0};
+        for (std::size_t j = 0; j < whole; ++j)
+            out[length++] = digits[j];
+        if (whole == 0)
+            out[length++] = u'0';
+        out[length++] = u'.';
+        if (fraction > n) {
+            std::fill_n(out + length, fraction - n, u'0');
+            length += fraction - n;
+        }
+    }
     for (std::size_t j = whole; j < n; ++j)
         out[length++] = digits[j];
     while (out[length - 1] == u'0')
@@ -175,6 +191,7 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value, std::string_
     const bool tiny = value < kReadsBackCoarseBelow;
     const std::uint64_t nearest = tiny ? kReadsBackNearest : kNearest;
     char16_t numeral[kFixedLength];
+    Layout layout;
     Grid grids[3];
     for (int n = 1; n <= kReadsBackDigits; ++n) {
         // The window. The reader adds at most n products d_j * w_j (w_j the double nearest the
@@ -258,8 +275,8 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value, std::string_
                 ++from->up;
             if (n > 1)
                 from->SkipShorter();
-            const std::size_t length =
-                Fixed(best.k, static_cast<std::size_t>(n), exponent + best.shift - n + 1, numeral);
+            const std::size_t length = Fixed(best.k, static_cast<std::size_t>(n),
+                                             exponent + best.shift - n + 1, numeral, layout);
             double read = 0;
             if (CConversion::DecimalValue({numeral, length}, read) &&
                 BitCast<std::uint64_t>(read) == BitCast<std::uint64_t>(value)) {

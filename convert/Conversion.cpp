@@ -320,9 +320,15 @@ template <int Base> double AddFractionPlaces(const CheckedNumeral& numeral, doub
     const char16_t* const characters = numeral.characters;
     const std::size_t point = numeral.point;
     for (std::size_t j = point + 1; j < numeral.length; ++j) {
-        const std::int32_t d = Digit(characters[j]);
-        if (d == 0)
-            continue;
+        std::int32_t d = Digit(characters[j]);
+        if (d == 0) {
+            // A run of zeros adds nothing (the 300 after "0." of a subnormal): its end many
+            // characters a step.
+            j = digit_scan::SkipZeros(characters, j, numeral.length);
+            if (j == numeral.length)
+                break;
+            d = Digit(characters[j]);
+        }
         const double weight = PlaceWeight<Base>(-static_cast<std::ptrdiff_t>(j - point));
         if (weight == 0.0)
             break; // every later place weighs zero as well
