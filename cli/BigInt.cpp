@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <memory>
 #include <utility>
 
 namespace cli {
@@ -424,15 +425,16 @@ BigInt BigInt::Slice(std::size_t from, std::size_t to) const {
     return slice;
 }
 
-void BigInt::DivideExactly(std::uint32_t divisor) {
+std::uint32_t BigInt::Divide(std::uint32_t divisor) {
+    assert(divisor != 0);
     std::uint64_t rest = 0;
     for (std::size_t i = m_words.size(); i-- > 0;) {
         const std::uint64_t current = rest << 32 | m_words[i];
         m_words[i] = static_cast<Word>(current / divisor);
         rest = current % divisor;
     }
-    assert(rest == 0);
     Trim();
+    return static_cast<std::uint32_t>(rest);
 }
 
 // a * b by Toom-Cook 3: a = a2 X^2 + a1 X + a0 (X = 2^(32 k)) and b alike, evaluated at 0, 1, -1,
@@ -463,12 +465,15 @@ BigInt BigInt::ToomCook3(const BigInt& a, const BigInt& b) {
     const Signed rMinus2 = Times(p[3], q[3]);
     const Signed rInfinity = Times(p[4], q[4]);
     Signed t3 = Minus(rMinus2, r1);
-    t3.magnitude.DivideExactly(3);
+    [[maybe_unused]] const std::uint32_t rest3 = t3.magnitude.Divide(3);
+    assert(rest3 == 0);
     Signed t1 = Minus(r1, rMinus1);
-    t1.magnitude.DivideExactly(2);
+    [[maybe_unused]] const std::uint32_t rest1 = t1.magnitude.Divide(2);
+    assert(rest1 == 0);
     Signed t2 = Minus(rMinus1, r0);
     t3 = Minus(t2, t3);
-    t3.magnitude.DivideExactly(2);
+    [[maybe_unused]] const std::uint32_t rest2 = t3.magnitude.Divide(2);
+    assert(rest2 == 0);
     Signed twiceInfinity = rInfinity;
     twiceInfinity.magnitude.ShiftLeft(1);
     t3 = Plus(t3, twiceInfinity);
@@ -493,8 +498,13 @@ BigInt operator*(const BigInt& a, const BigInt& b) {
     if (std::min(na, nb) >= kToomWords && std::max(na, nb) < 2 * std::min(na, nb))
         return BigInt::ToomCook3(a, b);
     product.m_words.resize(na + nb);
-    Words scratch(ScratchFor(std::max(na, nb), std::min(na, nb)));
-    ProductInto(a.m_words.data(), na, b.m_words.data(), nb, product.m_words.data(), scratch.data());
+    // Base products need no scratch; the others' is written before it is read, so it is not
+    // cleared (clearing it cost more than the products of a few hundred bits it served).
+    const std::size_t shorter = std::min(na, nb);
+    const std::size_t longer = std::max(na, nb);
+    const bool base = shorter < kKaratsubaWords && longer <= kKaratsubaWords;
+    const std::unique_ptr<Word[]> scratch(base ? nullptr : new Word[ScratchFor(longer, shorter)]);
+    ProductInto(a.m_words.data(), na, b.m_words.data(), nb, product.m_words.data(), scratch.get());
     product.Trim();
     return product;
 }

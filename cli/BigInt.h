@@ -38,6 +38,8 @@ public:
     void Add(const BigInt& other);
     // this - other, for this >= other.
     void Subtract(const BigInt& other);
+    // this / divisor, rounded down (divisor > 0); returns the remainder.
+    std::uint32_t Divide(std::uint32_t divisor);
     friend BigInt operator*(const BigInt& a, const BigInt& b);
     // The plain product, word by word: what operator* is tested against.
     static BigInt SchoolbookProduct(const BigInt& a, const BigInt& b);
@@ -48,8 +50,6 @@ private:
     void Trim();
     // Words [from, to) as a number of their own.
     BigInt Slice(std::size_t from, std::size_t to) const;
-    // this / divisor, which divides it.
-    void DivideExactly(std::uint32_t divisor);
     static BigInt ToomCook3(const BigInt& a, const BigInt& b);
     std::vector<std::uint32_t> m_words;
 };

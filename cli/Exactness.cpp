@@ -72,6 +72,32 @@ int CompareScaled(const BigInt& x, std::int64_t shift, const BigInt& t, std::uin
 std::uint32_t RoundQuotient(const BigInt& x, std::int64_t shift, const BigInt& t,
                             std::uint32_t& floor) {
     constexpr std::uint32_t kCap = 10000;
+    if (t.BitLength() <= 32) {
+        // A divisor of one word (t is a power of ten, up to 10^9 here): the quotient's integer
+        // part in one division, the bit below it the half, any bit further down a rest beyond
+        // it. (The search below gives the same, at a dozen big comparisons.)
+        BigInt quotient = x;
+        bool half = false;
+        bool below = false;
+        if (shift >= 0) {
+            quotient.ShiftLeft(static_cast<std::size_t>(shift));
+        } else {
+            below = quotient.ShiftRight(static_cast<std::size_t>(-shift) - 1);
+            half = (quotient.Low64() & 1) != 0;
+            quotient.ShiftRight(1);
+        }
+        const auto divisor = static_cast<std::uint32_t>(t.Low64());
+        // Twice the rest, against the divisor: above it, or equal with a bit further down, is
+        // more than half; equal alone, a tie.
+        const std::uint64_t twice = 2 * std::uint64_t{quotient.Divide(divisor)} + (half ? 1 : 0);
+        if (quotient.BitLength() > 14 || quotient.Low64() >= kCap) {
+            floor = kCap;
+            return kCap;
+        }
+        floor = static_cast<std::uint32_t>(quotient.Low64());
+        const bool up = twice > divisor || (twice == divisor && (below || floor % 2 == 1));
+        return floor + (up ? 1 : 0);
+    }
     if (CompareScaled(x, shift, t, kCap) >= 0) {
         floor = kCap;
         return kCap;

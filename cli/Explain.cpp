@@ -404,10 +404,6 @@ void RenderText(const Facts& facts, std::string& text) {
         if (facts.shown->retyped)
             lines.Add("retype") << *facts.shown->retyped
                                 << " (the shortest numeral Numerello reads back to it)";
-        else if (facts.value < kReadsBackCoarseBelow)
-            lines.Add("retype") << "none of the " << kReadsBackNearest
-                                << " decimals nearest to it of each length up to "
-                                << kReadsBackDigits << " digits reads back to it in Numerello";
         else
             lines.Add("retype") << "no decimal of up to " << kReadsBackDigits
                                 << " digits reads back to it in Numerello";

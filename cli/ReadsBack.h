@@ -16,16 +16,10 @@ namespace cli {
 // The longest numeral searched, in significant digits: 17 digits tell every double apart.
 constexpr int kReadsBackDigits = 17;
 
-// Below this value a 17-digit decimal's places weigh subnormal powers of ten, the reader's
-// roundings are coarse, and of each length only the kReadsBackNearest decimals nearest the value
-// are tried (each read costs about as much as the numeral is long: about 330 characters there).
-constexpr double kReadsBackCoarseBelow = 1e-290;
-constexpr int kReadsBackNearest = 256;
-
 // value >= 0 and finite. Nullopt when no decimal of up to kReadsBackDigits significant digits
-// reads back to value in Numerello (below kReadsBackCoarseBelow: none of the kReadsBackNearest
-// nearest of each length). Among the shortest that do, the one nearest the value. From
-// kReadsBackCoarseBelow up every decimal that could read back is tried.
+// reads back to value in Numerello; among the shortest that do, the one nearest the value (of
+// two as near, the lesser). Every decimal that could read back is tried (ReadsBack.cpp), at a
+// cost of a few hundred reader steps: no numeral is read whole.
 // exactDecimal, when the caller has it, is ExactDecimal(value).
 std::optional<std::string> ShortestNumerelloReadsBack(double value,
                                                       std::string_view exactDecimal = {});

@@ -7,6 +7,7 @@
 
 #include "platform/text/Text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -46,6 +47,13 @@ public:
     // The value ReadDecimal gives a numeral, without touching any field: false where it gives
     // "Errore". For callers that read many numerals and need no "%f" text.
     static bool DecimalValue(std::u16string_view numeral, double& value);
+    // One place of that read: sum plus digit (0 to 9) times the weight of the place 10^place
+    // (the double nearest to it; zero below the table, infinite above the largest double), the
+    // product and the sum each rounded once. DecimalValue's value of a numeral is this step
+    // over its digits, most significant first, from +0.0: its shortcuts (zero digits skipped,
+    // a short integer part summed as one integer, the stop once no later place can change the
+    // sum) give the same bits.
+    static double AddDecimalPlace(double sum, std::int32_t digit, std::ptrdiff_t place);
 
     // Each writer sets m_strOutput to m_dValue written in its base (integer digits, ".", one to
     // fifteen fraction digits), or copies m_strDecimal through when it is "Errore".

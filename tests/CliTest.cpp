@@ -511,4 +511,23 @@ TEST(JsonString, EscapesWhatATerminalOrAnOlderReaderWouldObey) {
         EXPECT_EQ(JsonString(c.text), c.json) << c.json;
 }
 
+// Runs of bytes taken as they are go eight a step: every byte value at every place of a word, in
+// runs longer than one, is escaped as it is alone (the one-by-one path), in both escapings.
+TEST(JsonString, LongRunsEscapeEachByteAsItIsAlone) {
+    const auto unquoted = [](std::string_view text) {
+        const std::string json = JsonString(text);
+        return json.substr(1, json.size() - 2);
+    };
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string alone(1, static_cast<char>(byte));
+        for (std::size_t at = 0; at < 20; ++at) {
+            const std::string before(at, 'a');
+            const std::string after(20 - at, 'b');
+            const std::string text = before + alone + after;
+            ASSERT_EQ(unquoted(text), before + unquoted(alone) + after) << byte << " at " << at;
+            ASSERT_EQ(Printable(text), before + Printable(alone) + after) << byte << " at " << at;
+        }
+    }
+}
+
 } // namespace

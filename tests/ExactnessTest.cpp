@@ -168,6 +168,36 @@ TEST(RoundDyadic, FourDigitsHalfToEven) {
     }
 }
 
+// Every magnitude below 2^53 times a power of two is a double, whose four-digit rounding the C++
+// library gives independently (to_chars rounds the exact value half to even): doubles of every
+// size, from the quotients by one word of a small difference to those of a large one, and the
+// ties of short binary fractions.
+TEST(RoundDyadic, AgreesWithTheLibrarysRoundingOfDoubles) {
+    std::uint64_t state = 20261219;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        // Short magnitudes make the ties: 0.21875 is 2187.5 units of the fourth digit.
+        const std::uint64_t magnitude = i % 2 == 0 ? next() | 1 : (next() >> 40) | 1;
+        const auto exponent = static_cast<std::int64_t>(next() % 2000) - 970;
+        const double value =
+            std::ldexp(static_cast<double>(magnitude), static_cast<int>(-exponent));
+        char text[32];
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 3);
+        const std::string expected(text, written.ptr); // d.ddde[+-]x
+        const RoundedDifference rounded = cli::RoundDyadic(BigInt(magnitude), exponent);
+        const std::string digits = std::to_string(rounded.digits);
+        const std::string got = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
+                                (rounded.exponent < 0 ? "-" : "+") +
+                                (std::abs(rounded.exponent) < 10 ? "0" : "") +
+                                std::to_string(std::abs(rounded.exponent));
+        ASSERT_EQ(got, expected) << magnitude << " * 2^-" << exponent;
+    }
+}
+
 // Four-digit boundaries across a decade (every 37th), met exactly and missed by one unit below
 // and above, with magnitudes long enough to take the bounded path: the bounds never decide
 // wrongly, and where they cannot decide the exact path does.

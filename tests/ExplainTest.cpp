@@ -120,11 +120,10 @@ TEST(Explain, TextNamesTheFailingCharacterAndTheCut) {
     EXPECT_NE(cut.find("cut at 15 digits; its full expansion has 55"), std::string::npos) << cut;
     const std::string big = Explain("FFFFFFFFF", C::FromHex, C::ToHex, false);
     EXPECT_NE(big.find("2^31 or more, is written exactly"), std::string::npos) << big;
-    // A subnormal with no short numeral found: the text says how far the search went.
+    // A subnormal that no decimal of up to 17 digits reads back to.
     const std::string coarse =
         Explain("0." + std::string(263, '0') + "A076F0", C::FromHex, C::ToDec, false);
-    EXPECT_NE(coarse.find("retype:   none of the 256 decimals nearest to it of each length up to "
-                          "17 digits reads back"),
+    EXPECT_NE(coarse.find("retype:   no decimal of up to 17 digits reads back to it in Numerello"),
               std::string::npos)
         << coarse;
 }

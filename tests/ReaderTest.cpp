@@ -319,4 +319,44 @@ TEST(Reader, LongFractionsStopEarlyWithTheBitsOfTheFullSum) {
     }
 }
 
+// The search for a numeral to retype sums a decimal's places itself, one AddDecimalPlace a digit
+// from +0.0: that must be the reader's own value, through every shortcut it takes (a short
+// integer part summed as an integer, the early stops, the zero digits skipped), for every shape
+// of numeral it may meet: up to 17 significant digits at any place, in numerals shorter and
+// longer than the reader's long form.
+TEST(Reader, DecimalValueIsItsPlaceStepsFromTheFirstDigit) {
+    std::uint32_t seed = 1219;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245U + 12345U;
+        return (seed >> 8) % below;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int n = 1 + static_cast<int>(next(17));
+        const int lead = static_cast<int>(next(650)) - 340; // 10^-340 to 10^309
+        std::string digits;
+        for (int j = 0; j < n; ++j)
+            digits += static_cast<char>('0' + (j == 0 ? 1 + next(9) : next(10)));
+        // digits * 10^(lead - n + 1) written out with a point where it has a fraction.
+        std::string numeral;
+        double steps = +0.0;
+        for (int j = 0; j < n; ++j)
+            steps = C::AddDecimalPlace(steps, digits[static_cast<std::size_t>(j)] - '0', lead - j);
+        const int last = lead - n + 1;
+        if (last >= 0) {
+            numeral = digits + std::string(static_cast<std::size_t>(last), '0');
+        } else if (lead >= 0) {
+            numeral = digits;
+            numeral.insert(static_cast<std::size_t>(lead + 1), 1, '.');
+        } else {
+            numeral = "0." + std::string(static_cast<std::size_t>(-lead - 1), '0') + digits;
+        }
+        double read = 0;
+        if (!C::DecimalValue(std::u16string(numeral.begin(), numeral.end()), read)) {
+            EXPECT_TRUE(std::isinf(steps)) << numeral; // beyond the double range
+            continue;
+        }
+        ASSERT_EQ(Bits(read), Bits(steps)) << numeral;
+    }
+}
+
 } // namespace

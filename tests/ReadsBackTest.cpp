@@ -6,17 +6,21 @@
 // read back.
 
 #include "cli/ReadsBack.h"
+#include "cli/Exactness.h"
 #include "convert/Conversion.h"
 #include "platform/text/BitCast.h"
 #include "platform/text/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +90,58 @@ std::vector<std::string> Around(double value, int n, std::uint64_t units) {
     return numerals;
 }
 
+// Fixed-notation decimals (digits and at most one point) as exact numbers: a's sign against b.
+int Compare(const std::string& a, const std::string& b) {
+    const auto split = [](const std::string& x) {
+        const std::size_t point = std::min(x.find('.'), x.size());
+        std::string whole = x.substr(0, point);
+        whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+        return std::pair(whole, point < x.size() ? x.substr(point + 1) : std::string());
+    };
+    auto [aWhole, aFraction] = split(a);
+    auto [bWhole, bFraction] = split(b);
+    if (aWhole.size() != bWhole.size())
+        return aWhole.size() < bWhole.size() ? -1 : 1;
+    const std::size_t places = std::max(aFraction.size(), bFraction.size());
+    aFraction.resize(places, '0');
+    bFraction.resize(places, '0');
+    const int order = (aWhole + aFraction).compare(bWhole + bFraction);
+    return (order > 0) - (order < 0);
+}
+
+// (a + b) / 2, exactly, in fixed notation.
+std::string Midpoint(const std::string& a, const std::string& b) {
+    const auto fractionOf = [](const std::string& x) {
+        const std::size_t point = x.find('.');
+        return point == std::string::npos ? 0 : x.size() - point - 1;
+    };
+    // Both as integers of the same places, one place more for the half.
+    const std::size_t places = std::max(fractionOf(a), fractionOf(b)) + 1;
+    const auto integer = [&](std::string x) {
+        x.append(places - fractionOf(x), '0');
+        x.erase(std::remove(x.begin(), x.end(), '.'), x.end());
+        return std::string(x.rbegin(), x.rend()); // the last digit first
+    };
+    const std::string x = integer(a);
+    const std::string y = integer(b);
+    std::string sum;
+    int carry = 0;
+    for (std::size_t i = 0; i < std::max(x.size(), y.size()) || carry != 0; ++i) {
+        const int digit = (i < x.size() ? x[i] - '0' : 0) + (i < y.size() ? y[i] - '0' : 0) + carry;
+        sum += static_cast<char>('0' + digit % 10);
+        carry = digit / 10;
+    }
+    std::string half;
+    int rest = 0;
+    for (auto at = sum.rbegin(); at != sum.rend(); ++at) { // the first digit first
+        const int digit = rest * 10 + (*at - '0');
+        half += static_cast<char>('0' + digit / 2);
+        rest = digit % 2;
+    } // rest is 0: the sum's last digit is 0, one place more than either numeral has
+    half.insert(half.size() - places, 1, '.');
+    return half;
+}
+
 void Check(double value) {
     SCOPED_TRACE(testing::Message() << std::hexfloat << value);
     const std::optional<std::string> shortest = cli::ShortestNumerelloReadsBack(value);
@@ -100,14 +156,13 @@ void Check(double value) {
                            ? value - BitCast<double>(bits - 1)
                            : BitCast<double>(bits + 1) - value;
     for (int n = 1; n < found && n <= cli::kReadsBackDigits; ++n) {
-        // The search's window, (n + 2) gaps, in units of the n-th digit (value / 10^(n-1) or
-        // more), twice, and three units more.
+        // Twice the reader's error, (n + 2) gaps, in units of the n-th digit (value / 10^(n-1)
+        // or more), and three units more.
         double digit = 1;
         for (int i = 1; i < n; ++i)
             digit *= 10;
-        // (The search tries at most the 1,024 nearest a length, which covers every window from
-        // 10^-290 up; below, where places reach the subnormal weights, the reader's roundings
-        // are up to about 6 gaps a place, and the check goes as far as twice that.)
+        // (Below 10^-290, where places reach the subnormal weights, the reader's roundings are
+        // up to about 6 gaps a place, and the check goes as far as twice that.)
         const double gaps = value < 1e-290 ? 6 * n + 2 : n + 2;
         const double window = 2 * gaps * gap / value * digit * 10 + 3;
         const auto units = static_cast<std::uint64_t>(window < 2048 ? window : 2048);
@@ -115,6 +170,36 @@ void Check(double value) {
             ASSERT_FALSE(Same(NumerelloReads(numeral), value))
                 << numeral << " has " << n << " digits, fewer than " << found;
     }
+    if (!shortest)
+        return;
+    // Of the decimals of its length that read back, the nearest (as near as any).
+    double digit = 1;
+    for (int i = 1; i < found; ++i)
+        digit *= 10;
+    const double gaps = value < 1e-290 ? 6 * found + 2 : found + 2;
+    const double window = 2 * gaps * gap / value * digit * 10 + 3;
+    const std::string exact = cli::ExactDecimal(value);
+    for (const std::string& numeral :
+         Around(value, found, static_cast<std::uint64_t>(window < 2048 ? window : 2048))) {
+        if (!Same(NumerelloReads(numeral), value))
+            continue;
+        const int side = Compare(*shortest, numeral);
+        const int middle = Compare(exact, Midpoint(*shortest, numeral));
+        EXPECT_FALSE((side < 0 && middle > 0) || (side > 0 && middle < 0))
+            << numeral << " is nearer than " << *shortest;
+    }
+}
+
+// k * 10^q written out with a point where q < 0.
+std::string Decimal(const std::string& digits, int q) {
+    if (q >= 0)
+        return digits + std::string(static_cast<std::size_t>(q), '0');
+    std::string numeral = digits;
+    const auto fraction = static_cast<std::size_t>(-q);
+    if (numeral.size() <= fraction)
+        numeral.insert(0, fraction - numeral.size() + 1, '0');
+    numeral.insert(numeral.size() - fraction, 1, '.');
+    return numeral;
 }
 
 TEST(ReadsBack, TheShortestNumeralNumerelloReadsBack) {
@@ -150,6 +235,20 @@ TEST(ReadsBack, TheShortestNumeralNumerelloReadsBack) {
             significand |= 0x0008'0000'0000'0000U; // 2^-1023 and more
         values.push_back(BitCast<double>(biased << 52 | significand));
     }
+    // The values of decimals ending in nines, and their neighbours: the reads of the prefixes
+    // just above and below them are next to the value, where the bounds on what a prefix can
+    // still read are tightest.
+    for (int i = 0; i < 300; ++i) {
+        const int n = 2 + static_cast<int>(random() % 16);
+        const int nines = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(n - 1));
+        std::string digits(1, static_cast<char>('1' + random() % 9));
+        for (int j = 1; j < n; ++j)
+            digits += j >= n - nines ? '9' : static_cast<char>('0' + random() % 10);
+        const int q = static_cast<int>(random() % 600) - 330;
+        const double read = *NumerelloReads(Decimal(digits, q));
+        const double neighbours[] = {read, std::nextafter(read, 0.0), std::nextafter(read, 1e300)};
+        values.push_back(neighbours[i % 3]);
+    }
     int none = 0;
     for (const double value : values) {
         Check(value);
@@ -157,18 +256,6 @@ TEST(ReadsBack, TheShortestNumeralNumerelloReadsBack) {
     }
     EXPECT_EQ(cli::ShortestNumerelloReadsBack(0.0), "0");
     RecordProperty("values without a numeral of up to 17 digits", none);
-}
-
-// k * 10^q written out with a point where q < 0.
-std::string Decimal(const std::string& digits, int q) {
-    if (q >= 0)
-        return digits + std::string(static_cast<std::size_t>(q), '0');
-    std::string numeral = digits;
-    const auto fraction = static_cast<std::size_t>(-q);
-    if (numeral.size() <= fraction)
-        numeral.insert(0, fraction - numeral.size() + 1, '0');
-    numeral.insert(numeral.size() - fraction, 1, '.');
-    return numeral;
 }
 
 TEST(ReadsBack, NoLongerThanANumeralThatReadsBack) {

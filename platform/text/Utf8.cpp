@@ -37,8 +37,29 @@ constexpr std::array<bool, 256> AsIs(char alsoEscaped) {
 constexpr auto kPrintableAsIs = AsIs('\\');
 constexpr auto kJsonAsIs = AsIs('"');
 
-// The end of the run of bytes from i on that asIs takes as they are.
-std::size_t EndOfRun(std::string_view bytes, std::size_t i, const std::array<bool, 256>& asIs) {
+// The end of the run of bytes from i on that asIs takes as they are, asIs being one of the two
+// above and alsoEscaped its other escaped byte. Eight bytes a step while each is one it takes:
+// (v - 0x01..) & ~v & 0x80.. has a bit set exactly when some byte of v is zero (a borrow only
+// runs past a zero byte), and with 0x20 for 0x01 when some byte is below 0x20; so a word passes
+// when no byte is below 0x20, has its top bit, or is 0x7F, the backslash or alsoEscaped. The
+// bytes after the last whole word that passes go one by one, by the table.
+std::size_t EndOfRun(std::string_view bytes, std::size_t i, const std::array<bool, 256>& asIs,
+                     char alsoEscaped) {
+    constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101U;
+    constexpr std::uint64_t kTops = 0x8080'8080'8080'8080U;
+    const auto below = [](std::uint64_t v, std::uint64_t n) {
+        return (v - n * kOnes) & ~v & kTops;
+    };
+    const auto equal = [&below](std::uint64_t v, unsigned char byte) {
+        return below(v ^ (byte * kOnes), 1);
+    };
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, bytes.data() + i, sizeof v);
+        if ((below(v, 0x20) | (v & kTops) | equal(v, 0x7F) | equal(v, '\\') |
+             equal(v, static_cast<unsigned char>(alsoEscaped))) != 0)
+            break;
+    }
     while (i < bytes.size() && asIs[static_cast<unsigned char>(bytes[i])])
         ++i;
     return i;
@@ -368,7 +389,7 @@ std::string Printable(std::string_view bytes) {
     while (i < bytes.size()) {
         // A run of printable ASCII but the backslash is written as it is, in one piece: the
         // general case below would copy each of its bytes unchanged.
-        const std::size_t run = EndOfRun(bytes, i, kPrintableAsIs);
+        const std::size_t run = EndOfRun(bytes, i, kPrintableAsIs, '\\');
         if (run > i) {
             out.append(bytes.substr(i, run - i));
             i = run;
@@ -399,7 +420,7 @@ std::string Printable(std::string_view bytes) {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     // Most texts need no escape: the quotes and the text, in one piece.
-    if (EndOfRun(text, 0, kJsonAsIs) == text.size()) {
+    if (EndOfRun(text, 0, kJsonAsIs, '"') == text.size()) {
         const std::size_t at = out.size();
         out.append(text.size() + 2, '"');
         std::copy(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at + 1));
@@ -417,7 +438,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
         // A run of printable ASCII other than the quote and the backslash is written as it is,
         // in one piece: each of its bytes is a whole sequence that is no control and not
         // invisible, which the general case below would copy unchanged one at a time.
-        const std::size_t run = EndOfRun(text, i, kJsonAsIs);
+        const std::size_t run = EndOfRun(text, i, kJsonAsIs, '"');
         if (run > i) {
             out.append(text.substr(i, run - i));
             i = run;
