@@ -3,8 +3,9 @@
 # Instructions per batch line of the whole `numerello-convert --batch` process, by callgrind: the
 # difference of two runs over inputs of two sizes, for short lines (five requests cycled), lines
 # of every kind (sentinels, bad characters, long and short), lines of 1,000 and 32,767 decimal
-# digits, and four families of generated lines (4+4-digit decimals, hexadecimal fractions, binary
-# numerals of 64 to 200 bits, 100-digit decimals); plain, with --json and with --explain, and
+# digits, and five families of generated lines (4+4-digit decimals, hexadecimal fractions, binary
+# numerals of 64 to 200 bits, 100-digit decimals, values below 1e-301, and those of them that no
+# decimal of up to 17 digits reads back to); plain, with --json and with --explain, and
 # what each explanation costs as a multiple of the plain line (the target: 20 at most); then
 # plain lines of four more families (1,000 leading zeros, CRLF line ends, a non-ASCII character
 # inside the numeral, hexadecimal to binary).
@@ -39,11 +40,21 @@ sets = {"short": (short, 100000, 300000), "every": (every, 100000, 300000),
 # Families of generated lines, each line drawn anew: 4+4-digit decimals, hexadecimal fractions,
 # binary numerals of 64 to 200 bits with a fraction, 100-digit decimals.
 HEX = "0123456789ABCDEF"
+def exact_hex(bits):  # the double with these bits (below 1), every hexadecimal digit of it
+    significand = bits & ((1 << 52) - 1) | (1 << 52 if bits >> 52 else 0)
+    shift = max(bits >> 52, 1) - 1075  # value = significand * 2^shift, shift < 0
+    places = (-shift + 3) // 4
+    text = format(significand << (4 * places + shift), "X").rjust(places, "0")
+    return "0." + text.rstrip("0")
 families = {
     "dec44": lambda: f"dec\tbin\t{random.randint(0, 9999)}.{random.randint(0, 9999)}\n",
     "hexfrac": lambda: f"hex\tdec\t{digits(3, HEX)}.{digits(random.randint(1, 6), HEX)}\n",
     "bin64": lambda: f"bin\tbin\t1{digits(random.randint(63, 199), '01')}.{digits(random.randint(1, 20), '01')}\n",
     "dec100": lambda: f"dec\thex\t{digits(50)}.{digits(49)}\n",
+    # values below 2^-1000 (about 1e-301), as the exact hexadecimal numerals of doubles
+    # (subnormals and the smallest normals): the places of a 17-digit decimal there weigh
+    # subnormal powers of ten
+    "tiny": lambda: f"hex\tdec\t{exact_hex(random.randint(0, 23) << 52 | random.getrandbits(52) or 1)}\n",
     # counted plain only (the explanations' rows above cover them):
     "zeros": lambda: f"dec\thex\t{'0' * 1000}{digits(20)}\n",  # 1,000 leading zeros
     "crlf": lambda: random.choice(short).replace("\n", "\r\n"),  # CRLF line ends
@@ -59,6 +70,18 @@ for name, (lines, low, high) in sets.items():
         with open(f"{work}/{name}-{count}.txt", "w") as f:
             f.write("".join(lines[i % len(lines)] for i in range(count)))
 PY
+# The values of the tiny family that no decimal of up to 17 digits reads back to in Numerello
+# (about one in twenty), where the retype search goes furthest, repeated to 1,000 and 3,000 lines.
+"$convert" --batch --json <"$work/tiny-30000.txt" | paste - "$work/tiny-30000.txt" |
+    awk -F'\t' '/"numerello_reads_back":null/ {print $2 "\t" $3 "\t" $4}' >"$work/pool.txt"
+if [ ! -s "$work/pool.txt" ]; then
+    echo "batch_instructions.sh: no value of the tiny family lacks a numeral to retype" >&2
+    exit 1
+fi
+for count in 1000 3000; do
+    awk -v n="$count" '{ line[NR] = $0 } END { for (i = 0; i < n; i++) print line[i % NR + 1] }' \
+        "$work/pool.txt" >"$work/tinynone-$count.txt"
+done
 collected() {
     local counted
     local input=$1
@@ -81,7 +104,8 @@ printf '%-28s %12s %12s %12s\n' workload plain --json --explain
 for workload in "short 100000 300000 short lines" "every 100000 300000 lines of every kind" \
             "d1000 1000 3000 1,000-digit lines" "d32767 50 150 32,767-digit lines" \
             "dec44 10000 30000 4+4-digit decimals" "hexfrac 10000 30000 hexadecimal fractions" \
-            "bin64 10000 30000 binary of 64-200 bits" "dec100 10000 30000 100-digit decimals"; do
+            "bin64 10000 30000 binary of 64-200 bits" "dec100 10000 30000 100-digit decimals" \
+            "tiny 10000 30000 values below 1e-301" "tinynone 1000 3000 ... none to retype"; do
     read -r name low high label <<<"$workload"
     plain=$(per_line "$name" "$low" "$high")
     # The explanations of short lines from the smaller files.

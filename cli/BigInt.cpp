@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -33,6 +34,21 @@ BigInt BigInt::FromDigits(std::span<const std::uint8_t> digits, unsigned bitsPer
 }
 
 BigInt BigInt::Power(std::uint32_t base, std::uint64_t exponent) {
+    assert(base >= 2);
+    // Up to a few thousand bits, one word's power of the base at a time (5^13, 10^9): each a
+    // linear pass, with none of the products' allocations, which cost more there.
+    std::uint32_t word = base;
+    std::uint64_t perWord = 1;
+    while (word <= UINT32_MAX / base)
+        word *= base, ++perWord;
+    if (exponent <= 40 * perWord) {
+        BigInt result(1);
+        for (; exponent >= perWord; exponent -= perWord)
+            result.MultiplyAdd(word, 0);
+        for (; exponent > 0; --exponent)
+            result.MultiplyAdd(base, 0);
+        return result;
+    }
     // Left to right: a squaring a bit, and for a one bit a multiplication by the base, which is
     // linear. The squarings grow to the result's size, so together they cost about one and a
     // half of the last.

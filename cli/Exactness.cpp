@@ -386,7 +386,12 @@ RoundedDifference BinaryDifference(const NumeralDigits& numeral, unsigned bitsPe
                                    double value) {
     std::vector<std::uint8_t> all = numeral.integer;
     all.insert(all.end(), numeral.fraction.begin(), numeral.fraction.end());
-    BigInt a = BigInt::FromDigits(all, bitsPerDigit); // numeral = a * 2^-fractionBits
+    // numeral = a * 2^-fractionBits; its leading zeros (the 268 after "0." of a subnormal) add
+    // nothing to a.
+    const auto nonzero =
+        std::find_if(all.begin(), all.end(), [](std::uint8_t v) { return v != 0; });
+    BigInt a = BigInt::FromDigits(
+        std::span(all).subspan(static_cast<std::size_t>(nonzero - all.begin())), bitsPerDigit);
     const auto fractionBits = static_cast<std::int64_t>(numeral.fraction.size() * bitsPerDigit);
     const Dyadic d = Split(value);
     const std::int64_t common = std::max(fractionBits, -d.exponent);

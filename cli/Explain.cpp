@@ -455,6 +455,18 @@ public:
     void AddString(std::string_view name, std::string_view text) {
         AppendJsonString(Add(name), text);
     }
+    // A numeral of our own writing (digits, letters, '.', '-', '+'), which no character of
+    // needs an escape: quoted as it is, without the scan for one.
+    void AddNumeral(std::string_view name, std::string_view numeral) {
+        assert(std::all_of(numeral.begin(), numeral.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                   c == '.' || c == '-' || c == '+';
+        }));
+        std::string& out = Add(name);
+        out += '"';
+        out += numeral;
+        out += '"';
+    }
     template <typename Integer> void AddNumber(std::string_view name, Integer number) {
         AppendNumber(Add(name), number);
     }
@@ -481,13 +493,13 @@ void RenderJson(const Facts& facts, std::string& out) {
     json.AddString("to", facts.targetBase != 0 ? BaseName(facts.targetBase) : "none");
     if (facts.shown) {
         const ValueFacts& value = *facts.shown;
-        json.AddString("value_shortest", value.shortest);
+        json.AddNumeral("value_shortest", value.shortest);
         if (value.retyped)
-            json.AddString("numerello_reads_back", *value.retyped);
+            json.AddNumeral("numerello_reads_back", *value.retyped);
         else
             json.Add("numerello_reads_back", "null");
-        json.AddString("value_exact", value.exact);
-        json.AddString("value_hex", value.hex);
+        json.AddNumeral("value_exact", value.exact);
+        json.AddNumeral("value_hex", value.hex);
         Members ieee754(json.Add("ieee754"));
         ieee754.AddNumber("sign", value.sign);
         ieee754.AddNumber("exponent_biased", value.biased);

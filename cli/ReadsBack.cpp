@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -51,8 +52,17 @@ std::string Fixed(std::uint64_t k, int n, int q) {
 // significant digits: m * 10^(exponent - 16), 10^16 <= m < 10^17.
 std::pair<std::uint64_t, int> SeventeenDigits(std::string_view exact) {
     const std::size_t point = std::min(exact.find('.'), exact.size());
-    // The first digit that is no zero (a search for either of "0." tests each character twice).
+    // The first digit that is no zero: past "0." the zeros before a small value's digits (over
+    // 300 for a subnormal) eight a step.
     std::size_t first = 0;
+    if (exact.starts_with("0.")) {
+        for (first = 2; first + 8 <= exact.size(); first += 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, exact.data() + first, sizeof eight);
+            if (eight != 0x3030'3030'3030'3030U) // eight '0's
+                break;
+        }
+    }
     while (first < exact.size() && (exact[first] == '0' || exact[first] == '.'))
         ++first;
     int exponent =
@@ -137,8 +147,13 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value, std::string_
             sum = CConversion::AddDecimalPlace(sum, 9, prefix.lead - j);
         return sum >= value;
     };
+    // The levels' prefixes: few (at most 3 on 900,000 values of every magnitude, next to the
+    // smallest normal value and next to decimals ending in nines), so room for 16 is made at
+    // once, not grown to from one.
     std::vector<Prefix> level;
     std::vector<Prefix> next;
+    level.reserve(16);
+    next.reserve(16);
     for (int lead = exponent + 1; lead >= exponent - 1; --lead)
         level.push_back({+0.0, 0, lead});
     for (int n = 1; n <= kReadsBackDigits && !level.empty(); ++n) {

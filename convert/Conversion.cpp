@@ -73,22 +73,10 @@ constexpr int kBitsPerDigit = Base == 2    ? 1
 // base and exponent: in base ten straight from the table of powers, in the other bases the power
 // of two.
 template <int Base> inline double PlaceWeight(std::ptrdiff_t exponent) {
-    if constexpr (Base == 10) {
-        using namespace numbers_detail;
-        if (exponent > kHighestTenExponent)
-            return HUGE_VAL;
-        if (exponent < kLowestTenExponent)
-            return 0.0;
-        return kPowersOfTen[static_cast<std::size_t>(exponent - kLowestTenExponent)];
-    } else {
+    if constexpr (Base == 10)
+        return TenToThe(exponent);
+    else
         return PowerOfTwo(static_cast<std::int64_t>(kBitsPerDigit<Base>) * exponent);
-    }
-}
-
-// One place of a read: the digit's product with the place's weight, then the sum, each rounded
-// once, in that order (a fused multiply-add would round once and change last bits).
-inline double AddProduct(double sum, std::int32_t digit, double weight) {
-    return static_cast<double>(digit) * weight + sum;
 }
 
 // Every pair of digits in base 2^Bits, as the two characters that write it.
@@ -275,7 +263,7 @@ double ShortDecimalSum(const CheckedNumeral& numeral) {
     for (std::size_t j = numeral.point + 1; j < numeral.length; ++j, --weight) {
         const auto d = static_cast<std::int32_t>(numeral.characters[j]) - '0';
         if (d != 0)
-            sum = AddProduct(sum, d, *weight);
+            sum = CConversion::AddProduct(sum, d, *weight);
     }
     return sum;
 }
@@ -306,7 +294,7 @@ template <int Base> IntegerPlaces AddIntegerPlaces(const CheckedNumeral& numeral
             d = Digit(characters[k]);
         }
         const double weight = PlaceWeight<Base>(static_cast<std::ptrdiff_t>(point - k - 1));
-        sum = AddProduct(sum, d, weight);
+        sum = CConversion::AddProduct(sum, d, weight);
         if (std::isinf(sum))
             return IntegerPlaces::kInfinite;
         if (++added % 8 == 0 && sum < DBL_MAX &&
@@ -338,7 +326,7 @@ template <int Base> double AddFractionPlaces(const CheckedNumeral& numeral, doub
         const double weight = PlaceWeight<Base>(-static_cast<std::ptrdiff_t>(j - point));
         if (weight == 0.0)
             break; // every later place weighs zero as well
-        sum = AddProduct(sum, d, weight);
+        sum = CConversion::AddProduct(sum, d, weight);
         if ((j - point) % 8 == 0 && sum > 0.0) {
             if (static_cast<double>(Base - 1) * weight < HalfGapAbove(sum))
                 break;
@@ -391,10 +379,6 @@ template <int Base> void CConversion::Read() {
 
 bool CConversion::DecimalValue(std::u16string_view numeral, double& value) {
     return ReadValue<10>(numeral, value);
-}
-
-double CConversion::AddDecimalPlace(double sum, std::int32_t digit, std::ptrdiff_t place) {
-    return AddProduct(sum, digit, PlaceWeight<10>(place));
 }
 
 namespace {

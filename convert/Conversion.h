@@ -5,6 +5,7 @@
 // writers, and the request that runs one reader and one writer on the fields. It touches no
 // window; the dialog fills the input fields from its controls and shows the output field.
 
+#include "platform/text/Numbers.h"
 #include "platform/text/Text.h"
 
 #include <cstddef>
@@ -53,7 +54,14 @@ public:
     // over its digits, most significant first, from +0.0: its shortcuts (zero digits skipped,
     // a short integer part summed as one integer, the stop once no later place can change the
     // sum) give the same bits.
-    static double AddDecimalPlace(double sum, std::int32_t digit, std::ptrdiff_t place);
+    static double AddDecimalPlace(double sum, std::int32_t digit, std::ptrdiff_t place) {
+        return AddProduct(sum, digit, TenToThe(place));
+    }
+    // One place of every read: the digit's product with the place's weight, then the sum, each
+    // rounded once, in that order (a fused multiply-add would round once and change last bits).
+    static double AddProduct(double sum, std::int32_t digit, double weight) {
+        return static_cast<double>(digit) * weight + sum;
+    }
 
     // Each writer sets m_strOutput to m_dValue written in its base (integer digits, ".", one to
     // fifteen fraction digits), or copies m_strDecimal through when it is "Errore".

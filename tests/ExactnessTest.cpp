@@ -112,11 +112,17 @@ TEST(BigInt, DigitsAndPowers) {
     const std::vector<std::uint8_t> binary = {1, 0, 1, 1};
     EXPECT_EQ(BigInt::FromDigits(binary, 1), BigInt(11));
     EXPECT_EQ(BigInt::Power(10, 19), BigInt(10000000000000000000ULL));
-    // 5^100 by repeated multiplication.
-    BigInt slow(1);
-    for (int i = 0; i < 100; ++i)
-        slow.MultiplyAdd(5, 0);
-    EXPECT_EQ(BigInt::Power(5, 100), slow);
+    // Powers of 5 and 10 by repeated multiplication, on both sides of the switch from one
+    // word's power at a time (up to 520 and 360) to squarings.
+    for (const std::uint32_t base : {5U, 10U}) {
+        BigInt slow(1);
+        for (std::uint64_t exponent = 0; exponent <= 1200; ++exponent) {
+            if (exponent % 7 == 0 || (exponent >= 355 && exponent <= 525)) {
+                ASSERT_EQ(BigInt::Power(base, exponent), slow) << base << "^" << exponent;
+            }
+            slow.MultiplyAdd(base, 0);
+        }
+    }
 }
 
 TEST(BigInt, TruncatedPowersBracketTheExactOne) {

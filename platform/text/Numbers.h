@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // Every step of the engine is one IEEE 754 double operation, rounded to nearest. A target that
@@ -52,6 +53,17 @@ inline double PowerOfTwo(std::int64_t exponent) {
     if (exponent >= -1074)
         return BitCast<double>(std::uint64_t{1} << (exponent + 1074));
     return 0.0;
+}
+
+// The double nearest to 10^exponent for a whole exponent: from the table, +infinity above it and
+// zero below it (the table reaches far below the least subnormal).
+inline double TenToThe(std::ptrdiff_t exponent) {
+    using namespace numbers_detail;
+    if (exponent > kHighestTenExponent)
+        return HUGE_VAL;
+    if (exponent < kLowestTenExponent)
+        return 0.0;
+    return kPowersOfTen[static_cast<std::size_t>(exponent - kLowestTenExponent)];
 }
 
 // base raised to exponent, for base 2, 8, 10 or 16 and a whole-number exponent. Powers of 2, 8
