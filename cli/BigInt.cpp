@@ -471,15 +471,20 @@ BigInt BigInt::ToomCook3(const BigInt& a, const BigInt& b) {
         points[3] = Minus(doubled, x0);
         points[4] = x2;
     };
+    // A square (Power's squarings) is evaluated once, and its five products are squares: the
+    // same BigInt on both sides, which the products below take at half the base products.
+    const bool square = &a == &b;
     Signed p[5];
     Signed q[5];
     evaluate(a, p);
-    evaluate(b, q);
-    const Signed r0 = Times(p[0], q[0]);
-    const Signed r1 = Times(p[1], q[1]);
-    const Signed rMinus1 = Times(p[2], q[2]);
-    const Signed rMinus2 = Times(p[3], q[3]);
-    const Signed rInfinity = Times(p[4], q[4]);
+    if (!square)
+        evaluate(b, q);
+    const Signed* const right = square ? p : q;
+    const Signed r0 = Times(p[0], right[0]);
+    const Signed r1 = Times(p[1], right[1]);
+    const Signed rMinus1 = Times(p[2], right[2]);
+    const Signed rMinus2 = Times(p[3], right[3]);
+    const Signed rInfinity = Times(p[4], right[4]);
     Signed t3 = Minus(rMinus2, r1);
     [[maybe_unused]] const std::uint32_t rest3 = t3.magnitude.Divide(3);
     assert(rest3 == 0);
