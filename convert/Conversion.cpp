@@ -11,6 +11,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -127,7 +128,13 @@ template <int bitsPerDigit> std::size_t WriteIntegerDigits(double integer, char1
     const int shift = biased - 1075;
     const auto zeros = static_cast<std::size_t>(shift / bitsPerDigit);
     const std::size_t top = WriteWordDigits<bitsPerDigit>(mantissa << (shift % bitsPerDigit), out);
-    std::fill(out + top, out + top + zeros, u'0');
+    // The zeros four characters a step (a character at a time was most of this writer's work
+    // for values of 2^64 to 2^200 written in binary).
+    const std::uint64_t fourZeros = 0x0030'0030'0030'0030U; // u"0000" in either byte order
+    char16_t* at = out + top;
+    for (char16_t* const end = at + zeros; at + 4 <= end; at += 4)
+        std::memcpy(at, &fourZeros, sizeof fourZeros);
+    std::fill(at, out + top + zeros, u'0');
     return top + zeros;
 }
 
@@ -250,6 +257,36 @@ template <int Base> bool PowerOfTwoSum(const CheckedNumeral& numeral, double& va
     }
 }
 
+// A binary integer part of 54 significant bits or more, its first one at 2^L (L <= 1023): the
+// place-by-place sum of its first 53 bits is exact (each partial sum an integer below 2^53
+// times 2^(L - 52)); the 54th bit adds half of that last unit, rounded once (a tie, to even,
+// and to 2^1024, infinity, only where the loop's sum becomes infinite too); and every later
+// place, integer or fraction, weighs at most a quarter of the sum's unit (the sum is at least
+// 2^L), below half the gap above it, so it leaves the sum where it is. So the sum is the first
+// 53 bits as one integer, and the 54th added: two operations for the loop's 54 and more (its
+// stops prove the same, eight places at a time). False outside that range (L > 1023 goes to
+// the loop, which finds the sum infinite at once).
+template <int Base> bool LongBinaryIntegerSum(const CheckedNumeral& numeral, double& value) {
+    if constexpr (Base != 2) {
+        return false;
+    } else {
+        const char16_t* const characters = numeral.characters;
+        const std::size_t point = numeral.point;
+        const std::size_t first =
+            digit_scan::SkipZeros(characters, std::min(numeral.zerosUpTo, point), point);
+        if (point - first < 54 || point - first > 1024)
+            return false;
+        std::uint64_t top = 0;
+        for (std::size_t i = first; i < first + 53; ++i)
+            top = top << 1 | static_cast<std::uint64_t>(characters[i] - u'0');
+        const auto lead = static_cast<std::int64_t>(point - first - 1);
+        value = static_cast<double>(top) * PowerOfTwo(lead - 52);
+        if (characters[first + 53] == u'1')
+            value = CConversion::AddProduct(value, 1, PowerOfTwo(lead - 53));
+        return true;
+    }
+}
+
 // A short decimal: with at most 15 integer digits every product and partial sum of the integer
 // places is an integer below 10^15 < 2^53, so each is exact and their sum is the integer itself.
 // The fewer than 64 fraction places then add their products in order, each weight straight
@@ -346,6 +383,8 @@ template <int Base> bool ReadValue(std::u16string_view input, double& value) {
         return false;
     if (PowerOfTwoSum<Base>(numeral, value))
         return true;
+    if (LongBinaryIntegerSum<Base>(numeral, value))
+        return !std::isinf(value); // beyond the double range
     if (numeral.shortDecimal) {
         value = ShortDecimalSum(numeral);
         return true;

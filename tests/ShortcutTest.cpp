@@ -171,6 +171,21 @@ TEST(Shortcut, LongIntegersMatchThePlaceByPlaceSum) {
         }
     }
     EXPECT_GT(checked, 10000);
+    // Binary integers next to the top of the double range (a first one at 2^1020 to 2^1025):
+    // all ones, which round up to 2^1024 where the first is at 2^1023; a tie to even (53 ones
+    // and a one) and the same with a one further down; random bits.
+    for (std::size_t length = 1021; length <= 1026; ++length) {
+        const std::string ties = std::string(54, '1') + std::string(length - 54, '0');
+        const std::string even = std::string(52, '1') + "01" + std::string(length - 54, '0');
+        std::string bits(length, '0');
+        for (std::size_t i = 1; i < length; ++i)
+            bits[i] = random() % 2 == 0 ? '0' : '1';
+        bits[0] = '1';
+        for (const std::string& numeral :
+             {std::string(length, '1'), ties, even, even.substr(0, length - 1) + "1", bits})
+            for (const std::string& whole : {numeral, numeral + ".1", "000" + numeral})
+                ASSERT_TRUE(ReadsAsThePlaceByPlaceSum(whole, 2, &C::ReadBinary));
+    }
 }
 
 TEST(Shortcut, WritersMatchTheThirtyTwoBitSteps) {
