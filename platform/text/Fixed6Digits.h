@@ -221,56 +221,102 @@ inline std::size_t WriteFixed6Integer(char16_t* out, double value) {
     return integerDigits + 7;
 }
 
+#ifdef __SIZEOF_INT128__
+// (high * 2^64 + low) / 10^19 for high < 10^19, and the rest: 10^19 has its top bit set, so
+// the quotient comes from one product with its reciprocal and at most two corrections (Moller
+// and Granlund, "Improved division by invariant integers", algorithm 4), not from a 128-bit
+// division call.
+inline std::uint64_t DivideByTenToThe19(std::uint64_t high, std::uint64_t low,
+                                        std::uint64_t& rest) {
+    __extension__ typedef unsigned __int128 Wide; // GCC and clang, where the target has it
+    constexpr std::uint64_t kDivisor = 10000000000000000000U;
+    constexpr auto kReciprocal = static_cast<std::uint64_t>(~Wide{0} / kDivisor); // - 2^64
+    const Wide estimate = static_cast<Wide>(kReciprocal) * high + ((Wide{high} << 64) | low);
+    auto quotient = static_cast<std::uint64_t>(estimate >> 64) + 1;
+    std::uint64_t remainder = low - quotient * kDivisor;
+    if (remainder > static_cast<std::uint64_t>(estimate)) {
+        --quotient;
+        remainder += kDivisor;
+    }
+    if (remainder >= kDivisor) {
+        ++quotient;
+        remainder -= kDivisor;
+    }
+    rest = remainder;
+    return quotient;
+}
+#endif
+
 // The "%f" form of an integral value of 2^64 or more (every finite double from 2^53 up is an
-// integer): value = mantissa * 2^shift exactly, shift from 12 to 971, held as 32-bit limbs and
-// divided by 10^9 again and again (each step's dividend, rest * 2^32 + limb, stays below
-// 10^9 * 2^32 < 2^62); each rest is the next nine digits from the low end. Then ".000000". The
-// largest double has 309 digits, 35 groups. Plain 64-bit arithmetic, the same on every target;
-// held against the C library's exact "%.6f" by
+// integer): value = mantissa * 2^shift exactly, shift from 12 to 971, held as limbs and
+// divided again and again by the largest power of ten a limb holds; each rest is the next
+// group of digits from the low end. Where the target multiplies 64 by 64 bits, 64-bit limbs
+// and groups of 19 digits (at most 16 limbs, 17 groups), else 32-bit limbs and groups of nine
+// (each step's dividend, rest * 2^32 + limb, stays below 10^9 * 2^32 < 2^62; 35 groups). Then
+// ".000000". Held against the C library's exact "%.6f" by
 // Fixed6.LargeIntegerPathAgreesWithTheExactConversion.
 inline std::size_t WriteFixed6LargeInteger(char16_t* out, double value) {
     assert(value >= 18446744073709551616.0 && value <= 0x1.fffffffffffffp1023);
-    constexpr std::uint32_t kGroup = 1000000000;    // 10^9
-    constexpr std::size_t kMaxLimbs = 971 / 32 + 3; // the mantissa's three limbs at the top
-    constexpr std::size_t kMaxGroups = 35;
     const auto bits = BitCast<std::uint64_t>(value);
     const int shift = static_cast<int>(bits >> 52) - 1075;
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    // The mantissa's 53 bits from bit `shift` on: in the limb shift / 32 and the two above it.
-    std::uint32_t limbs[kMaxLimbs] = {};
-    const auto first = static_cast<std::size_t>(shift / 32);
-    const int offset = shift % 32;
-    const std::uint64_t low = mantissa << offset;
-    limbs[first] = static_cast<std::uint32_t>(low);
-    limbs[first + 1] = static_cast<std::uint32_t>(low >> 32);
-    if (offset != 0)
-        limbs[first + 2] = static_cast<std::uint32_t>(mantissa >> (64 - offset));
-    std::size_t count = first + 3;
+#ifdef __SIZEOF_INT128__
+    using Limb = std::uint64_t;
+    constexpr int kLimbBits = 64;
+    constexpr std::size_t kGroupDigits = 19;
+#else
+    using Limb = std::uint32_t;
+    constexpr int kLimbBits = 32;
+    constexpr std::size_t kGroupDigits = 9;
+#endif
+    constexpr std::size_t kMaxLimbs = 971 / kLimbBits + 3; // the mantissa's limbs at the top
+    constexpr std::size_t kMaxGroups = 309 / kGroupDigits + 1;
+    // The mantissa's 53 bits from bit `shift` on.
+    Limb limbs[kMaxLimbs] = {};
+    const auto first = static_cast<std::size_t>(shift / kLimbBits);
+    const int offset = shift % kLimbBits;
+    std::size_t count = first;
+    for (int placed = -offset; placed < 53; placed += kLimbBits)
+        limbs[count++] = static_cast<Limb>(placed < 0 ? mantissa << -placed : mantissa >> placed);
     while (limbs[count - 1] == 0)
         --count;
-    std::uint32_t groups[kMaxGroups];
+    Limb groups[kMaxGroups];
     std::size_t groupCount = 0;
     while (count != 0) {
-        std::uint64_t rest = 0;
+        Limb rest = 0;
         for (std::size_t i = count; i-- > 0;) {
-            const std::uint64_t dividend = (rest << 32) | limbs[i];
-            limbs[i] = static_cast<std::uint32_t>(dividend / kGroup);
-            rest = dividend % kGroup;
+#ifdef __SIZEOF_INT128__
+            limbs[i] = DivideByTenToThe19(rest, limbs[i], rest);
+#else
+            const std::uint64_t dividend = (std::uint64_t{rest} << 32) | limbs[i];
+            limbs[i] = static_cast<Limb>(dividend / 1000000000U);
+            rest = static_cast<Limb>(dividend % 1000000000U);
+#endif
         }
         assert(groupCount < kMaxGroups);
-        groups[groupCount++] = static_cast<std::uint32_t>(rest);
+        groups[groupCount++] = rest;
         while (count != 0 && limbs[count - 1] == 0)
             --count;
     }
-    // The top group without its leading zeros, every other one with all nine digits.
-    const std::uint32_t top = groups[groupCount - 1];
+    // The top group without its leading zeros, every other one with all its digits.
+    const std::uint64_t top = groups[groupCount - 1];
     std::size_t length = DecimalDigitCount(top);
     WriteIntegerDigits(top, out, out + length);
     for (std::size_t g = groupCount - 1; g-- > 0;) {
-        out[length] = static_cast<char16_t>(u'0' + groups[g] / 100000000);
-        WriteDigitPairs<4>(groups[g] % 100000000, out + length + 1);
-        length += 9;
+        std::uint64_t group = groups[g];
+        char16_t* at = out + length;
+        if constexpr (kGroupDigits == 19) { // one digit, one pair, and two times eight
+            *at++ = static_cast<char16_t>(u'0' + group / 1000000000000000000U);
+            group %= 1000000000000000000U;
+            PutPair(group / 10000000000000000U, at);
+            WriteDigitPairs<4>(group / 100000000 % 100000000, at + 2);
+            WriteDigitPairs<4>(group % 100000000, at + 10);
+        } else { // one digit and eight
+            *at = static_cast<char16_t>(u'0' + group / 100000000);
+            WriteDigitPairs<4>(group % 100000000, at + 1);
+        }
+        length += kGroupDigits;
     }
     std::fill_n(out + length, 7, u'0');
     out[length] = u'.';
