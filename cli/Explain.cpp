@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Explain.h"
 
-#include "Exactness.h"
-#include "ReadsBack.h"
-#include "platform/text/BitCast.h"
+#include "explain/Facts.h"
+#include "explain/ReadsBack.h"
 #include "platform/text/Utf8.h"
 
 #include <algorithm>
@@ -12,64 +11,14 @@
 #include <concepts>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace cli {
 
-using namespace text; // the UTF-8 codec and the escaping of messages and JSON
+using namespace text;    // the escaping of messages and JSON
+using namespace explain; // the facts
 
 namespace {
-
-// Why a read failed.
-enum class FailureKind { kCharacter, kInvalidUtf8, kSecondPoint, kRange };
-
-struct ReadFailure {
-    FailureKind kind = FailureKind::kRange;
-    std::size_t position = 0; // 1-based, in characters (code points); 0 for kRange
-    std::uint32_t codePoint = 0;
-    std::string bytes; // kInvalidUtf8: the bytes that are no UTF-8 there
-};
-
-enum class ValueClass { kZero, kSubnormal, kNormal };
-
-// The value the read gave (or kept), in every form --explain shows.
-struct ValueFacts {
-    std::string shortest;               // for a correctly rounding reader; may be in e-notation
-    std::optional<std::string> retyped; // what Numerello's own reader reads back (ReadsBack.h)
-    std::string exact;
-    std::string hex;
-    unsigned sign = 0;
-    unsigned biased = 0;
-    int unbiased = 0;
-    std::uint64_t significand = 0;
-    ValueClass kind = ValueClass::kZero;
-};
-
-// How much of the value's fraction the writer wrote, for bases 2, 8 and 16.
-struct FractionFacts {
-    std::size_t written = 0;
-    std::size_t full = 0;
-};
-
-// Every fact of one request, computed once; the text and the JSON are two renderings of it.
-struct Facts {
-    std::string input;
-    int sourceBase = 0; // 0: none
-    int targetBase = 0;
-    double before = 0;
-    double value = 0;
-    bool failed = false; // the read failed (the decimal text is "Errore")
-    std::optional<ReadFailure> failure;
-    std::optional<ValueFacts> shown;             // the value, unless the read failed
-    std::optional<RoundedDifference> difference; // numeral - double, after a good read
-    std::string decimal;
-    std::optional<bool> decimalRounded; // after a good read
-    std::string output;
-    std::optional<FractionFacts> fraction; // a good read written in base 2, 8 or 16
-    bool sentinel = false;
-};
 
 const char* BaseName(int base) {
     switch (base) {
@@ -84,22 +33,6 @@ const char* BaseName(int base) {
     }
 }
 
-int SourceBase(std::int32_t from) {
-    static constexpr int kBases[] = {10, 16, 2, 8};
-    return from >= 0 && from <= 3 ? kBases[from] : 0;
-}
-
-int TargetBase(std::int32_t to) {
-    static constexpr int kBases[] = {2, 16, 8, 10};
-    return to >= 0 && to <= 3 ? kBases[to] : 0;
-}
-
-std::string HexForm(double value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::hex);
-    return "0x" + std::string(text, result.ptr);
-}
-
 // "0x" and 13 hexadecimal digits (a significand's 52 bits), leading zeros kept.
 std::string Hex13(std::uint64_t value) {
     std::string text = "0x0000000000000";
@@ -108,108 +41,6 @@ std::string Hex13(std::uint64_t value) {
     const auto count = static_cast<std::size_t>(end - digits);
     text.replace(text.size() - std::min<std::size_t>(count, 13), count, digits, count);
     return text;
-}
-
-ValueFacts Describe(double value) {
-    ValueFacts facts;
-    facts.shortest = ShortestDecimal(value);
-    facts.exact = ExactDecimal(value);
-    facts.retyped = ShortestNumerelloReadsBack(value, facts.exact);
-    facts.hex = HexForm(value);
-    const auto bits = BitCast<std::uint64_t>(value);
-    facts.sign = static_cast<unsigned>(bits >> 63);
-    facts.biased = static_cast<unsigned>((bits >> 52) & 0x7FF);
-    facts.unbiased = facts.biased == 0 ? -1022 : static_cast<int>(facts.biased) - 1023;
-    facts.significand = bits & ((std::uint64_t{1} << 52) - 1);
-    facts.kind = facts.biased != 0        ? ValueClass::kNormal
-                 : facts.significand != 0 ? ValueClass::kSubnormal
-                                          : ValueClass::kZero;
-    return facts;
-}
-
-// The first character that is no digit of the base, or a second point, or (when every
-// character is fine) a value beyond the double range. A U+FFFD the decoder put for bytes that
-// are no UTF-8 is told as those bytes.
-ReadFailure WhyTheReadFailed(const Text& numeral, int base, std::string_view bytes,
-                             const std::vector<Replacement>& replacements) {
-    const std::u16string_view units = numeral.View();
-    bool point = false;
-    std::size_t position = 0;
-    for (std::size_t i = 0; i < units.size();) {
-        const std::size_t unit = i;
-        const std::uint32_t code = NextCodePoint(units, i);
-        ++position;
-        if (code == '.') {
-            if (point)
-                return {FailureKind::kSecondPoint, position, code, {}};
-            point = true;
-            continue;
-        }
-        const std::int32_t digit =
-            code < 0x10000 ? CConversion::DigitValue(static_cast<char16_t>(code)) : 100;
-        if (digit >= 0 && digit < base)
-            continue;
-        ReadFailure failure{FailureKind::kCharacter, position, code, {}};
-        for (std::size_t r = 0; r < replacements.size(); ++r) {
-            if (replacements[r].unit != unit)
-                continue;
-            // This and the replacements right after it, one run of bytes that are no UTF-8.
-            failure.kind = FailureKind::kInvalidUtf8;
-            std::size_t end = replacements[r].byteOffset + replacements[r].byteCount;
-            for (std::size_t next = r + 1;
-                 next < replacements.size() &&
-                 replacements[next].unit == replacements[next - 1].unit + 1 &&
-                 replacements[next].byteOffset == end;
-                 ++next)
-                end += replacements[next].byteCount;
-            failure.bytes =
-                bytes.substr(replacements[r].byteOffset, end - replacements[r].byteOffset);
-            break;
-        }
-        return failure;
-    }
-    return {};
-}
-
-Facts Gather(CConversion& fields, const Request& request) {
-    std::vector<Replacement> replacements;
-    DecodeUtf8(request.numeral, fields.m_strInput, replacements);
-    fields.m_nFromBase = request.from;
-    fields.m_nToBase = request.to;
-    Facts facts;
-    facts.before = fields.m_dValue;
-    fields.Convert();
-
-    facts.sourceBase = SourceBase(request.from);
-    facts.targetBase = TargetBase(request.to);
-    // Well-formed UTF-8 decodes and encodes back to the same bytes.
-    facts.input =
-        replacements.empty() ? std::string(request.numeral) : EncodeUtf8(fields.m_strInput);
-    facts.output = EncodeUtf8(fields.m_strOutput);
-    facts.decimal = EncodeUtf8(fields.m_strDecimal);
-    facts.value = fields.m_dValue;
-    facts.failed = fields.m_strDecimal == Text(CConversion::kErrore);
-    facts.sentinel = CConversion::IsSentinel(fields.m_strOutput);
-    const bool goodRead = facts.sourceBase != 0 && !facts.failed;
-    if (facts.sourceBase != 0 && facts.failed)
-        facts.failure =
-            WhyTheReadFailed(fields.m_strInput, facts.sourceBase, request.numeral, replacements);
-    if (!facts.failed) // (without a source base the value is the last good read's)
-        facts.shown = Describe(facts.value);
-    if (goodRead) {
-        facts.difference = NumeralMinusDouble(fields.m_strInput.View(), facts.sourceBase,
-                                              facts.value, facts.shown->exact);
-        const std::size_t point = facts.shown->exact.find('.');
-        facts.decimalRounded =
-            point != std::string::npos && facts.shown->exact.size() - point - 1 > 6;
-    }
-    if (!facts.failed && facts.targetBase != 0 && facts.targetBase != 10) {
-        const std::size_t point = facts.output.find('.');
-        facts.fraction =
-            FractionFacts{facts.output.size() - point - 1,
-                          FullFractionDigits(facts.value, BitsPerDigit(facts.targetBase))};
-    }
-    return facts;
 }
 
 // The JSON form of the invalid bytes: an array of their values.
@@ -545,7 +376,7 @@ void RenderJson(const Facts& facts, std::string& out) {
 } // namespace
 
 std::string ExplainRequest(CConversion& fields, const Request& request, bool json) {
-    const Facts facts = Gather(fields, request);
+    const Facts facts = Gather(fields, request.numeral, request.from, request.to);
     std::string out;
     out.reserve(768 + facts.input.size() + (facts.shown ? facts.shown->exact.size() : 0) +
                 facts.output.size());

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Why a result looks the way it does: the facts of one request, gathered from the engine's own
-// fields after the request has run (the value, the decimal text, the output) and from exact
-// arithmetic on the numeral's digits; nothing is converted a second way that could disagree.
-// Written as labelled English lines (--explain) or as one JSON object (--json).
+// --explain and --json: the facts of one request (explain/Facts.h) as labelled English lines or
+// as one JSON object.
 
 #include "convert/Conversion.h"
 

@@ -3,8 +3,8 @@
 // fraction (against exact small cases and at every rounding boundary), the difference of a
 // numeral and a double, and the shortest decimal.
 
-#include "cli/Exactness.h"
-#include "cli/BigInt.h"
+#include "explain/Exactness.h"
+#include "explain/BigInt.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@
 
 namespace {
 
-using cli::BigInt;
-using cli::RoundedDifference;
+using explain::BigInt;
+using explain::RoundedDifference;
 
 TEST(BigInt, AgreesWithSixtyFourBitArithmetic) {
     const std::uint64_t values[] = {0, 1, 0xFFFFFFFF, 0x100000000, 0x123456789ABCDEF, ~0ULL >> 1};
@@ -129,8 +129,8 @@ TEST(BigInt, TruncatedPowersBracketTheExactOne) {
     for (const std::uint64_t exponent : {0ULL, 1ULL, 27ULL, 100ULL, 1000ULL, 4321ULL}) {
         SCOPED_TRACE(exponent);
         const BigInt exact = BigInt::Power(5, exponent);
-        const cli::ScaledBound below = cli::TruncatedPower(5, exponent, 64, false);
-        const cli::ScaledBound above = cli::TruncatedPower(5, exponent, 64, true);
+        const explain::ScaledBound below = explain::TruncatedPower(5, exponent, 64, false);
+        const explain::ScaledBound above = explain::TruncatedPower(5, exponent, 64, true);
         BigInt low = below.mantissa;
         low.ShiftLeft(static_cast<std::size_t>(below.shift));
         BigInt high = above.mantissa;
@@ -168,7 +168,7 @@ TEST(RoundDyadic, FourDigitsHalfToEven) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.magnitude) + " * 2^-" + std::to_string(c.exponent));
-        const RoundedDifference rounded = cli::RoundDyadic(BigInt(c.magnitude), c.exponent);
+        const RoundedDifference rounded = explain::RoundDyadic(BigInt(c.magnitude), c.exponent);
         EXPECT_EQ(rounded.digits, c.digits);
         EXPECT_EQ(rounded.exponent, c.decimalExponent);
     }
@@ -194,7 +194,7 @@ TEST(RoundDyadic, AgreesWithTheLibrarysRoundingOfDoubles) {
         const auto written =
             std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 3);
         const std::string expected(text, written.ptr); // d.ddde[+-]x
-        const RoundedDifference rounded = cli::RoundDyadic(BigInt(magnitude), exponent);
+        const RoundedDifference rounded = explain::RoundDyadic(BigInt(magnitude), exponent);
         const std::string digits = std::to_string(rounded.digits);
         const std::string got = digits.substr(0, 1) + "." + digits.substr(1) + "e" +
                                 (rounded.exponent < 0 ? "-" : "+") +
@@ -217,9 +217,9 @@ TEST(RoundDyadic, LongMagnitudesAtEveryBoundary) {
         below.Subtract(BigInt(1));
         BigInt above = tie;
         above.Add(BigInt(1));
-        const RoundedDifference atTie = cli::RoundDyadic(tie, 5001);
-        const RoundedDifference belowTie = cli::RoundDyadic(below, 5001);
-        const RoundedDifference aboveTie = cli::RoundDyadic(above, 5001);
+        const RoundedDifference atTie = explain::RoundDyadic(tie, 5001);
+        const RoundedDifference belowTie = explain::RoundDyadic(below, 5001);
+        const RoundedDifference aboveTie = explain::RoundDyadic(above, 5001);
         EXPECT_EQ(atTie.digits % 2, 0U) << m;   // to even
         EXPECT_EQ(belowTie.digits, m) << m;     // just below: down
         EXPECT_EQ(aboveTie.digits, m + 1) << m; // just above: up
@@ -255,7 +255,7 @@ TEST(ShortestDecimal, FewestDigitsThatReadBack) {
         {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cli::ShortestDecimal(c.value), c.text);
+        EXPECT_EQ(explain::ShortestDecimal(c.value), c.text);
     // Every power of two in range and its neighbours: the text reads back to the value, and no
     // decimal of one digit fewer does (checked with %.*e, which rounds correctly, and its
     // neighbours one unit away in the last place).
@@ -266,7 +266,7 @@ TEST(ShortestDecimal, FewestDigitsThatReadBack) {
               std::nextafter(power, std::numeric_limits<double>::infinity())}) {
             if (value == 0 || std::isinf(value))
                 continue;
-            const std::string text = cli::ShortestDecimal(value);
+            const std::string text = explain::ShortestDecimal(value);
             ASSERT_EQ(Parse(text), value) << text;
             const std::size_t digits = Significant(text);
             if (digits <= 1)
@@ -316,16 +316,16 @@ TEST(NumeralMinusDouble, ExactInEveryBaseAndLinearInLength) {
         {u"1.0000000000000001", 16, 1.0, "+5.421e-20"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(c.numeral, c.base, c.value)), c.difference)
+        EXPECT_EQ(explain::ToString(explain::NumeralMinusDouble(c.numeral, c.base, c.value)), c.difference)
             << std::string(c.numeral.begin(), c.numeral.end());
 
     // A million digits after the double's own: far below its last bit, in both directions.
     const std::u16string tail(1000000, u'0');
-    EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(u"1." + tail + u"1", 10, 1.0)),
+    EXPECT_EQ(explain::ToString(explain::NumeralMinusDouble(u"1." + tail + u"1", 10, 1.0)),
               "+1.000e-1000001");
-    EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(u"0." + std::u16string(1000000, u'1'), 2, 1.0)),
+    EXPECT_EQ(explain::ToString(explain::NumeralMinusDouble(u"0." + std::u16string(1000000, u'1'), 2, 1.0)),
               "-1.010e-301030"); // 2^-1000000 = 1.0101...e-301030
-    EXPECT_EQ(cli::ToString(cli::NumeralMinusDouble(u"1." + tail + u"8", 16, 1.0)),
+    EXPECT_EQ(explain::ToString(explain::NumeralMinusDouble(u"1." + tail + u"8", 16, 1.0)),
               "+5.204e-1204121"); // 8 * 16^-1000001 = 2^-4000001 = 5.2037...e-1204121
 }
 
@@ -350,7 +350,7 @@ TEST(NumeralMinusDouble, TheDecimalWindowAgreesWithTheFullSubtraction) {
     for (int i = 0; i < 3000; ++i) {
         const double value =
             std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150);
-        const std::string exact = cli::ExactDecimal(value);
+        const std::string exact = explain::ExactDecimal(value);
         std::string numeral = exact;
         switch (i % 5) {
         case 0: // cut short
@@ -382,10 +382,10 @@ TEST(NumeralMinusDouble, TheDecimalWindowAgreesWithTheFullSubtraction) {
     }
     int windowed = 0;
     for (const auto& [numeral, exact] : cases) {
-        const RoundedDifference full = cli::DecimalDifferenceInFull(numeral, exact);
-        EXPECT_EQ(cli::DecimalDifference(numeral, exact), full)
+        const RoundedDifference full = explain::DecimalDifferenceInFull(numeral, exact);
+        EXPECT_EQ(explain::DecimalDifference(numeral, exact), full)
             << std::string(numeral.begin(), numeral.end()) << " - " << exact << " = "
-            << cli::ToString(full);
+            << explain::ToString(full);
         windowed += full.sign != 0 ? 1 : 0;
     }
     EXPECT_GT(windowed, 2000); // most of them differ
@@ -428,7 +428,7 @@ TEST(ExactDecimal, EveryDigitOfTheValue) {
         char text[1500];
         const auto written =
             std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-        EXPECT_EQ(cli::ExactDecimal(value), std::string(text, written.ptr))
+        EXPECT_EQ(explain::ExactDecimal(value), std::string(text, written.ptr))
             << std::hexfloat << value;
     }
 }

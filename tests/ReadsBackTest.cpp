@@ -5,8 +5,8 @@
 // (the 2,048 nearest of each length at most); and it is never longer than a numeral known to
 // read back.
 
-#include "cli/ReadsBack.h"
-#include "cli/Exactness.h"
+#include "explain/ReadsBack.h"
+#include "explain/Exactness.h"
 #include "convert/Conversion.h"
 #include "platform/text/BitCast.h"
 #include "platform/text/Utf8.h"
@@ -144,8 +144,8 @@ std::string Midpoint(const std::string& a, const std::string& b) {
 
 void Check(double value) {
     SCOPED_TRACE(testing::Message() << std::hexfloat << value);
-    const std::optional<std::string> shortest = cli::ShortestNumerelloReadsBack(value);
-    const int found = shortest ? SignificantDigits(*shortest) : cli::kReadsBackDigits + 1;
+    const std::optional<std::string> shortest = explain::ShortestNumerelloReadsBack(value);
+    const int found = shortest ? SignificantDigits(*shortest) : explain::kReadsBackDigits + 1;
     if (shortest) {
         EXPECT_TRUE(Same(NumerelloReads(*shortest), value)) << *shortest;
         EXPECT_EQ(shortest->find_first_not_of("0123456789."), std::string::npos) << *shortest;
@@ -155,7 +155,7 @@ void Check(double value) {
     const double gap = value == std::numeric_limits<double>::max()
                            ? value - BitCast<double>(bits - 1)
                            : BitCast<double>(bits + 1) - value;
-    for (int n = 1; n < found && n <= cli::kReadsBackDigits; ++n) {
+    for (int n = 1; n < found && n <= explain::kReadsBackDigits; ++n) {
         // Twice the reader's error, (n + 2) gaps, in units of the n-th digit (value / 10^(n-1)
         // or more), and three units more.
         double digit = 1;
@@ -178,7 +178,7 @@ void Check(double value) {
         digit *= 10;
     const double gaps = value < 1e-290 ? 6 * found + 2 : found + 2;
     const double window = 2 * gaps * gap / value * digit * 10 + 3;
-    const std::string exact = cli::ExactDecimal(value);
+    const std::string exact = explain::ExactDecimal(value);
     for (const std::string& numeral :
          Around(value, found, static_cast<std::uint64_t>(window < 2048 ? window : 2048))) {
         if (!Same(NumerelloReads(numeral), value))
@@ -252,9 +252,9 @@ TEST(ReadsBack, TheShortestNumeralNumerelloReadsBack) {
     int none = 0;
     for (const double value : values) {
         Check(value);
-        none += cli::ShortestNumerelloReadsBack(value) ? 0 : 1;
+        none += explain::ShortestNumerelloReadsBack(value) ? 0 : 1;
     }
-    EXPECT_EQ(cli::ShortestNumerelloReadsBack(0.0), "0");
+    EXPECT_EQ(explain::ShortestNumerelloReadsBack(0.0), "0");
     RecordProperty("values without a numeral of up to 17 digits", none);
 }
 
@@ -275,7 +275,7 @@ TEST(ReadsBack, NoLongerThanANumeralThatReadsBack) {
         const std::string numeral = Decimal(digits, q);
         const std::optional<double> value = NumerelloReads(numeral);
         ASSERT_TRUE(value) << numeral;
-        const std::optional<std::string> shortest = cli::ShortestNumerelloReadsBack(*value);
+        const std::optional<std::string> shortest = explain::ShortestNumerelloReadsBack(*value);
         if (!shortest || SignificantDigits(*shortest) > SignificantDigits(numeral)) {
             ++longer;
             ADD_FAILURE() << numeral << " reads back to " << std::hexfloat << *value

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-namespace cli {
+namespace explain {
 
 BigInt::BigInt(std::uint64_t value) {
     while (value != 0) {
@@ -585,4 +585,4 @@ ScaledBound TruncatedPower(std::uint32_t base, std::uint64_t exponent, std::size
     return result;
 }
 
-} // namespace cli
+} // namespace explain

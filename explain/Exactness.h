@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace explain {
 
 // A nonzero difference rounded half to even to four significant digits:
 // sign * digits * 10^(exponent - 3), digits from 1000 to 9999. sign 0: no difference at all.
@@ -62,4 +62,4 @@ unsigned BitsPerDigit(int base);
 // 2^bitsPerDigit.
 std::size_t FullFractionDigits(double value, unsigned bitsPerDigit);
 
-} // namespace cli
+} // namespace explain

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-namespace cli {
+namespace explain {
 
 class BigInt {
 public:
@@ -66,4 +66,4 @@ struct ScaledBound {
 ScaledBound TruncatedPower(std::uint32_t base, std::uint64_t exponent, std::size_t bits,
                            bool upper);
 
-} // namespace cli
+} // namespace explain

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace explain {
 
 // The longest numeral searched, in significant digits: 17 digits tell every double apart.
 constexpr int kReadsBackDigits = 17;
@@ -24,4 +24,4 @@ constexpr int kReadsBackDigits = 17;
 std::optional<std::string> ShortestNumerelloReadsBack(double value,
                                                       std::string_view exactDecimal = {});
 
-} // namespace cli
+} // namespace explain

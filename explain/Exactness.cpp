@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace cli {
+namespace explain {
 
 namespace {
 
@@ -607,4 +607,4 @@ std::size_t FullFractionDigits(double value, unsigned bitsPerDigit) {
     return (bits + bitsPerDigit - 1) / bitsPerDigit;
 }
 
-} // namespace cli
+} // namespace explain

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace cli {
+namespace explain {
 
 namespace {
 
@@ -212,4 +212,4 @@ std::optional<std::string> ShortestNumerelloReadsBack(double value, std::string_
     return std::nullopt;
 }
 
-} // namespace cli
+} // namespace explain
