@@ -17,9 +17,9 @@ enum class Name { kDec, kHex, kBin, kOct, kNone, kUnknown };
 // The bytes of a short name as one little-endian word, with bit 0x20 set in each: that maps
 // "A"-"Z" onto "a"-"z", and no other byte onto a lower-case letter (b | 0x20 lies in 0x61-0x7A
 // only for b in 0x41-0x5A or 0x61-0x7A), so a name matches a lower-case word exactly when its
-// letters do, whatever their case. Against comparing folded letters one by one it saves about
-// 120 instructions a batch line (bench/instructions.sh); BaseNamesTest holds it against that
-// plain rule for every three-byte name.
+// letters do, whatever their case. It spares a batch line the letter-by-letter comparison
+// (bench/instructions.sh counts a line); BaseNamesTest holds it against that plain rule for
+// every three-byte name.
 constexpr std::uint32_t Folded(std::string_view name) {
     std::uint32_t word = 0;
     for (std::size_t i = 0; i < name.size(); ++i)

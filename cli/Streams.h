@@ -124,11 +124,9 @@ private:
 class LineReader {
 public:
     static constexpr std::size_t kMaxLine = 1024 * 1024;
-    // Chosen by paired wall time (farm-bench, pinned, median of 9 pairs, against 256 KiB): 0.54 for
-    // 3,000 lines of 32,767 digits through a pipe, 0.42 from a file, 0.55 for lines of 1,000
-    // leading zeros, 0.94 for short lines. A line of 32,767 digits runs past the block more
-    // often, and its start is then copied aside: 15% more instructions there (callgrind), but
-    // the block and the kernel's copy into it stay in the processor's cache.
+    // Chosen by paired wall time, not by instructions (bench/NOTES.md): a long line runs past
+    // the block more often, and its start is then copied aside, but the block and the kernel's
+    // copy into it stay in the processor's cache.
     static constexpr std::size_t kBlock = 64 * 1024;
 
     enum class Status { kLine, kTooLong, kEnd, kReadError, kWriteError };

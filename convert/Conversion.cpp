@@ -163,7 +163,8 @@ struct CheckedNumeral {
     std::size_t length = 0;
     std::size_t point = 0;     // the point's position, or length when there is none
     std::size_t zerosUpTo = 0; // every character before it is "0"
-    // Bases 2, 8 and 16: the digits as one integer, when they take at most 64 bits (else 0).
+    // Bases 2, 8 and 16: the digits as one integer, when they take at most 64 bits (for more,
+    // only their low bits: the power-of-two sum tests the count first).
     // Base ten: the integer digits' value, when shortDecimal.
     std::uint64_t digits = 0;
     // Base ten, fewer than 64 characters and at most 15 integer digits.
@@ -451,7 +452,8 @@ template <int Base> std::size_t WriteFractionDigits(double fraction, char16_t* o
         }
         return length;
     }
-    // Below 2^-64 (or zero): the same digits from the double products, each below 2^60.
+    // Below 2^-12, where the mantissa's lowest bit falls below 2^-64 (or zero): the same digits
+    // from the double products, each below 2^60.
     for (int written = 1; written <= kMaxFractionDigits; ++written) {
         const double shifted = fraction * kDigitWeights<Base>[static_cast<std::size_t>(written)];
         const auto whole = static_cast<std::uint64_t>(shifted);

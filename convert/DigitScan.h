@@ -3,8 +3,9 @@
 
 // The character check of the readers, many characters at a time: whether every character of a
 // numeral is a digit of its base or the one point, and where the point stands; and the search
-// for the end of a run of zero digits. SSE2 (baseline on x86-64) checks 32 characters a step; the
-// scalar path, used elsewhere and as the reference in the tests, checks one.
+// for the end of a run of zero digits. With SSE2 (baseline on x86-64) the checks take 64
+// characters a step (binary numerals' digits eight); the scalar path, used elsewhere and as
+// the reference in the tests, one.
 
 #include <cassert>
 #include <cstddef>

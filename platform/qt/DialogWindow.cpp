@@ -253,7 +253,7 @@ INT_PTR DialogWindow::RunModal() {
         m_pendingFocus->setFocus(Qt::OtherFocusReason);
     // A window manager reports the frame it puts around the window only after the window is
     // shown (on X11 as _NET_FRAME_EXTENTS): the window is centred again, frame and all, as soon
-    // as the frame is known (moveEvent), or at once when it is known already.
+    // as the poll below finds the frame, or at once when it is known already.
     m_centreWithFrame = m_centred;
     // Qt sends no event when only the frame's extents arrive: look for them every 40 ms, for
     // two seconds at most.

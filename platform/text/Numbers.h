@@ -70,7 +70,8 @@ inline double TenToThe(std::ptrdiff_t exponent) {
 // and 16 are exact; a power of ten is the double nearest to 10^exponent (ties to even), which
 // glibc's pow does not promise (pow(10, 23) is one unit off). Beyond the double range the result
 // is +infinity, below it zero or a subnormal. Any other base or exponent goes to std::pow.
-// Inline, because a long numeral calls it once for every digit.
+// The reference the tests hold the readers' weights against (the readers take theirs from
+// TenToThe and PowerOfTwo, without its tests of base and exponent).
 inline double Power(double base, double exponent) {
     using namespace numbers_detail;
     if (exponent >= -2048.0 && exponent <= 2048.0) {
@@ -111,8 +112,8 @@ inline double HalfGapAbove(double value) {
     return BitCast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
 }
 
-// Truncation toward zero. A double whose truncation does not fit gives INT32_MIN, as the
-// processor's own conversion does, instead of undefined behaviour.
+// Truncation toward zero. A double whose truncation does not fit gives INT32_MIN (what x86's
+// own conversion gives; other processors saturate or wrap), instead of undefined behaviour.
 inline std::int32_t TruncateToInt32(double value) {
     if (!(value > -2147483649.0 && value < 2147483648.0))
         return INT32_MIN;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The framework's backend operations (Backend.h) in a web page: the C++ half, which turns the
 // template into controls with pixel rectangles and routes the page's commands to the owner; the
-// page's half is DomDialog.js. Handles are the page's small integers.
+// page's half is in dom/ (Controls.js builds the elements). Handles are the page's small
+// integers.
 
 #include "platform/framework/Backend.h"
 #include "platform/text/Numbers.h"
@@ -74,7 +75,7 @@ std::vector<IconBitmap>& Icons() {
     return icons;
 }
 
-// What the page makes of a control: the element kind DomDialog.js builds ("edit", "static",
+// What the page makes of a control: the element kind dom/Controls.js builds ("edit", "static",
 // "push", "radio", "check", "group"), or null for a class the backend does not know.
 const char* KindOf(const DialogItemTemplate& item) {
     if (IsClass(item.windowClass, ControlClass::kEdit))

@@ -250,7 +250,7 @@ TEST(Dialog, TheTwoRadioGroupsAreIndependent) {
         // A checked auto radio button stays checked when clicked again.
         ClickFarEdge(Control(dialog, IDC_TO_HEX));
         EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_TO_HEX)->isChecked());
-        // The group box inside the source group takes no number: Oct is 3.
+        // Oct, the source group's fourth radio button, is 3.
         dialog.UpdateData(TRUE);
         EXPECT_EQ(dialog.m_nFromBase, 3);
         EXPECT_EQ(dialog.m_nToBase, 1);
