@@ -64,11 +64,7 @@ inline char DigitCharacter(std::int32_t digit) {
     return static_cast<std::uint32_t>(digit) > 15 ? '?' : kDigitChars[digit];
 }
 
-template <int Base>
-constexpr int kBitsPerDigit = Base == 2    ? 1
-                              : Base == 8  ? 3
-                              : Base == 16 ? 4
-                                           : 0;
+template <int Base> constexpr int kBitsPerDigit = CConversion::BitsPerDigit(Base);
 
 // The weight of a place, Base^exponent, as the power function gives it, without its tests of
 // base and exponent: in base ten straight from the table of powers, in the other bases the power

@@ -19,6 +19,22 @@ public:
     // Target base indices (the order of the target radio group), -1 when none is chosen.
     enum ToBase : std::int32_t { ToBin = 0, ToHex = 1, ToOct = 2, ToDec = 3 };
     static constexpr std::int32_t kNoBase = -1;
+    // The radix an index stands for: 2, 8, 10 or 16; 0 for kNoBase or any other index.
+    static constexpr int SourceRadix(std::int32_t from) {
+        return from == FromDec   ? 10
+               : from == FromHex ? 16
+               : from == FromBin ? 2
+               : from == FromOct ? 8
+                                 : 0;
+    }
+    static constexpr int TargetRadix(std::int32_t to) {
+        return to == ToBin ? 2 : to == ToHex ? 16 : to == ToOct ? 8 : to == ToDec ? 10 : 0;
+    }
+    // The bits a digit of radix 2, 8 or 16 stands for (1, 3, 4); 0 for ten, whose digits are
+    // no whole number of bits.
+    static constexpr int BitsPerDigit(int radix) {
+        return radix == 2 ? 1 : radix == 8 ? 3 : radix == 16 ? 4 : 0;
+    }
 
     // The three texts that report a failed request in the output field.
     static constexpr const char* kErrore = "Errore";     // a character that is no digit

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Exactness.h"
 
+#include "convert/Conversion.h"
 #include "platform/text/BitCast.h"
 
 #include <algorithm>
@@ -448,11 +449,6 @@ bool IsTheDouble(std::u16string_view numeral, unsigned bitsPerDigit, double valu
 
 } // namespace
 
-unsigned BitsPerDigit(int base) {
-    assert(base == 2 || base == 8 || base == 16);
-    return base == 2 ? 1 : base == 8 ? 3 : 4;
-}
-
 std::string ToString(const RoundedDifference& difference) {
     if (difference.sign == 0)
         return "0";
@@ -507,10 +503,10 @@ RoundedDifference NumeralMinusDouble(std::u16string_view numeral, int base, doub
         return DecimalDifference(numeral, ExactDecimal(value));
     if (base == 10)
         return DecimalDifference(numeral, exactDecimal);
-    if (IsTheDouble(numeral, BitsPerDigit(base), value))
+    if (IsTheDouble(numeral, static_cast<unsigned>(CConversion::BitsPerDigit(base)), value))
         return {};
     const NumeralDigits digits = DigitsOf(numeral);
-    return BinaryDifference(digits, BitsPerDigit(base), value);
+    return BinaryDifference(digits, static_cast<unsigned>(CConversion::BitsPerDigit(base)), value);
 }
 
 std::string ExactDecimal(double value) {

@@ -55,9 +55,6 @@ std::string ExactDecimal(double value);
 // no longer than scientific ("0.1", "1152921504606847000", "1e+22", "5e-324").
 std::string ShortestDecimal(double value);
 
-// The bits of one digit of base 2, 8 or 16.
-unsigned BitsPerDigit(int base);
-
 // The number of fraction digits of a non-negative finite double written in full in base
 // 2^bitsPerDigit.
 std::size_t FullFractionDigits(double value, unsigned bitsPerDigit);

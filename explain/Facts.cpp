@@ -12,16 +12,6 @@ namespace explain {
 
 using namespace text; // the UTF-8 codec
 
-int SourceBase(std::int32_t from) {
-    static constexpr int kBases[] = {10, 16, 2, 8};
-    return from >= 0 && from <= 3 ? kBases[from] : 0;
-}
-
-int TargetBase(std::int32_t to) {
-    static constexpr int kBases[] = {2, 16, 8, 10};
-    return to >= 0 && to <= 3 ? kBases[to] : 0;
-}
-
 namespace {
 
 std::string HexForm(double value) {
@@ -102,8 +92,8 @@ Facts Gather(CConversion& fields, std::string_view numeral, std::int32_t from, s
     facts.before = fields.m_dValue;
     fields.Convert();
 
-    facts.sourceBase = SourceBase(from);
-    facts.targetBase = TargetBase(to);
+    facts.sourceBase = CConversion::SourceRadix(from);
+    facts.targetBase = CConversion::TargetRadix(to);
     // Well-formed UTF-8 decodes and encodes back to the same bytes.
     facts.input = replacements.empty() ? std::string(numeral) : EncodeUtf8(fields.m_strInput);
     facts.output = EncodeUtf8(fields.m_strOutput);
@@ -126,9 +116,10 @@ Facts Gather(CConversion& fields, std::string_view numeral, std::int32_t from, s
     }
     if (!facts.failed && facts.targetBase != 0 && facts.targetBase != 10) {
         const std::size_t point = facts.output.find('.');
-        facts.fraction =
-            FractionFacts{facts.output.size() - point - 1,
-                          FullFractionDigits(facts.value, BitsPerDigit(facts.targetBase))};
+        facts.fraction = FractionFacts{
+            facts.output.size() - point - 1,
+            FullFractionDigits(facts.value,
+                               static_cast<unsigned>(CConversion::BitsPerDigit(facts.targetBase)))};
     }
     return facts;
 }

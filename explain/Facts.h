@@ -66,11 +66,6 @@ struct Facts {
     bool sentinel = false;
 };
 
-// The radix of a source or target index of the engine's (CConversion::FromBase, ToBase); 0 for
-// none.
-int SourceBase(std::int32_t from);
-int TargetBase(std::int32_t to);
-
 // Runs the request (numeral in UTF-8, as given, and the two indices) on fields, which carry the
 // value of the last good read, and gathers its facts.
 Facts Gather(CConversion& fields, std::string_view numeral, std::int32_t from, std::int32_t to);
