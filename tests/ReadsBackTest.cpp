@@ -6,8 +6,8 @@
 // read back.
 
 #include "explain/ReadsBack.h"
-#include "explain/Exactness.h"
 #include "convert/Conversion.h"
+#include "explain/Exactness.h"
 #include "platform/text/BitCast.h"
 #include "platform/text/Utf8.h"
 
@@ -51,6 +51,18 @@ int SignificantDigits(const std::string& numeral) {
     return static_cast<int>(last - first + 1);
 }
 
+// k * 10^q written out with a point where q < 0.
+std::string Decimal(const std::string& digits, int q) {
+    if (q >= 0)
+        return digits + std::string(static_cast<std::size_t>(q), '0');
+    std::string numeral = digits;
+    const auto fraction = static_cast<std::size_t>(-q);
+    if (numeral.size() <= fraction)
+        numeral.insert(0, fraction - numeral.size() + 1, '0');
+    numeral.insert(numeral.size() - fraction, 1, '.');
+    return numeral;
+}
+
 // Every decimal of n significant digits k * 10^q within `units` of the grid's nearest to value,
 // in each of the three grids next to value's exponent, formatted from the C++ library's own
 // scientific text (independent of the search's formatting).
@@ -70,21 +82,10 @@ std::vector<std::string> Around(double value, int n, std::uint64_t units) {
         const std::uint64_t middle = shift == 0 ? centre : shift < 0 ? centre * 10 : centre / 10;
         const int q = exponent - n + 1 + shift;
         for (std::uint64_t k = middle > units ? middle - units : 1; k <= middle + units; ++k) {
-            std::string digits = std::to_string(k);
+            const std::string digits = std::to_string(k);
             if (static_cast<int>(digits.size()) != n)
                 continue;
-            // k * 10^q written out with a point, as Numerello takes it.
-            std::string numeral;
-            if (q >= 0) {
-                numeral = digits + std::string(static_cast<std::size_t>(q), '0');
-            } else {
-                const auto fraction = static_cast<std::size_t>(-q);
-                if (digits.size() <= fraction)
-                    digits.insert(0, fraction - digits.size() + 1, '0');
-                numeral = digits.substr(0, digits.size() - fraction) + "." +
-                          digits.substr(digits.size() - fraction);
-            }
-            numerals.push_back(numeral);
+            numerals.push_back(Decimal(digits, q));
         }
     }
     return numerals;
@@ -188,18 +189,6 @@ void Check(double value) {
         EXPECT_FALSE((side < 0 && middle > 0) || (side > 0 && middle < 0))
             << numeral << " is nearer than " << *shortest;
     }
-}
-
-// k * 10^q written out with a point where q < 0.
-std::string Decimal(const std::string& digits, int q) {
-    if (q >= 0)
-        return digits + std::string(static_cast<std::size_t>(q), '0');
-    std::string numeral = digits;
-    const auto fraction = static_cast<std::size_t>(-q);
-    if (numeral.size() <= fraction)
-        numeral.insert(0, fraction - numeral.size() + 1, '0');
-    numeral.insert(numeral.size() - fraction, 1, '.');
-    return numeral;
 }
 
 TEST(ReadsBack, TheShortestNumeralNumerelloReadsBack) {
