@@ -3,13 +3,11 @@
 
 #include "Exactness.h"
 #include "convert/Conversion.h"
-#include "platform/text/BitCast.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <utility>
 #include <vector>
 
