@@ -316,14 +316,16 @@ TEST(NumeralMinusDouble, ExactInEveryBaseAndLinearInLength) {
         {u"1.0000000000000001", 16, 1.0, "+5.421e-20"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(explain::ToString(explain::NumeralMinusDouble(c.numeral, c.base, c.value)), c.difference)
+        EXPECT_EQ(explain::ToString(explain::NumeralMinusDouble(c.numeral, c.base, c.value)),
+                  c.difference)
             << std::string(c.numeral.begin(), c.numeral.end());
 
     // A million digits after the double's own: far below its last bit, in both directions.
     const std::u16string tail(1000000, u'0');
     EXPECT_EQ(explain::ToString(explain::NumeralMinusDouble(u"1." + tail + u"1", 10, 1.0)),
               "+1.000e-1000001");
-    EXPECT_EQ(explain::ToString(explain::NumeralMinusDouble(u"0." + std::u16string(1000000, u'1'), 2, 1.0)),
+    EXPECT_EQ(explain::ToString(
+                  explain::NumeralMinusDouble(u"0." + std::u16string(1000000, u'1'), 2, 1.0)),
               "-1.010e-301030"); // 2^-1000000 = 1.0101...e-301030
     EXPECT_EQ(explain::ToString(explain::NumeralMinusDouble(u"1." + tail + u"8", 16, 1.0)),
               "+5.204e-1204121"); // 8 * 16^-1000001 = 2^-4000001 = 5.2037...e-1204121
