@@ -35,8 +35,8 @@ BigInt BigInt::FromDigits(std::span<const std::uint8_t> digits, unsigned bitsPer
 
 BigInt BigInt::Power(std::uint32_t base, std::uint64_t exponent) {
     assert(base >= 2);
-    // Up to a few thousand bits, one word's power of the base at a time (5^13, 10^9): each a
-    // linear pass, with none of the products' allocations, which cost more there.
+    // Up to 40 words' worth (about 1,200 bits), one word's power of the base at a time (5^13,
+    // 10^9): each a linear pass, with none of the products' allocations, which cost more there.
     std::uint32_t word = base;
     std::uint64_t perWord = 1;
     while (word <= UINT32_MAX / base)
