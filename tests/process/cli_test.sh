@@ -154,18 +154,20 @@ usage "exclude each other" --explain --json dec bin 1
 check '"$bin" --explain --help | grep -q "^Usage: numerello-convert"' "--explain --help"
 
 # A program that sends one line and waits for its answer gets it: output is not held back while
-# the batch waits for input.
-# Bash unsets conv_PID once it has reaped the coprocess, which may be before the wait below: the
-# PID is kept first. A status of 127 is that early reaping; the end of the input must end it.
-coproc conv { "$bin" --batch; }
-conv_pid=$conv_PID
-printf 'dec\tbin\t10.625\n' >&"${conv[1]}"
+# the batch waits for input. Through two named pipes rather than a coprocess, whose status bash
+# may lose when it reaps the process early: wait gives this background job's own status.
+mkfifo "$tmp/to-batch" "$tmp/from-batch"
+"$bin" --batch <"$tmp/to-batch" >"$tmp/from-batch" &
+conv_pid=$!
+exec {to_batch}>"$tmp/to-batch" {from_batch}<"$tmp/from-batch"
+printf 'dec\tbin\t10.625\n' >&"$to_batch"
 answer=timeout
-read -r -t 20 answer <&"${conv[0]}"
+read -r -t 20 answer <&"$from_batch"
 check '[ "$answer" = 1010.101 ]' "answer while the input stays open: $answer"
-exec {conv[1]}>&-
+exec {to_batch}>&-
 status=0
-wait "$conv_pid" 2>/dev/null || status=$?
-check '[ "$status" = 0 ] || [ "$status" = 127 ]' "the batch did not end well at the end of its input: $status"
+wait "$conv_pid" || status=$?
+exec {from_batch}<&-
+check '[ "$status" = 0 ]' "the batch did not end well at the end of its input: $status"
 
 summary
