@@ -68,9 +68,21 @@ TEST(Fixed6, DecimalDigitCountAtEveryWidthAndPowerOfTen) {
         EXPECT_EQ(DecimalDigitCount(value), PlainDigitCount(value)) << value;
 }
 
+// fraction * 10^6 as a 128-bit number (high and low words), from 32-bit halves: wide arithmetic
+// that every target has, beside the portable path's own.
+struct Wide128 {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+Wide128 TimesAMillion(std::uint64_t fraction) {
+    const std::uint64_t lowHalf = (fraction & 0xFFFFFFFFU) * 1000000U; // below 2^52
+    const std::uint64_t highHalf = (fraction >> 32) * 1000000U;        // below 2^52
+    const std::uint64_t low = lowHalf + (highHalf << 32);
+    const std::uint64_t carry = low < lowHalf ? 1 : 0;
+    return {(highHalf >> 32) + carry, low};
+}
+
 TEST(Fixed6, PortableScalingAgreesWithWideArithmetic) {
-#if defined(__SIZEOF_INT128__)
-    __extension__ typedef unsigned __int128 Wide;
     std::uint64_t state = 0x2545F4914F6CDD1DULL;
     for (int shift = 45; shift <= 74; ++shift) {
         for (int i = 0; i < 2000; ++i) {
@@ -81,23 +93,28 @@ TEST(Fixed6, PortableScalingAgreesWithWideArithmetic) {
             if (i == 0 && shift <= 70)
                 fraction = std::uint64_t{1} << (shift - 7);
             const ScaledDecimals portable = ScaleFractionPortable(fraction, shift);
-            const Wide scaled = static_cast<Wide>(fraction) * 1000000U;
-            const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
-            const Wide half = static_cast<Wide>(1) << (shift - 1);
-            ASSERT_EQ(portable.quotient, static_cast<std::uint64_t>(scaled >> shift))
-                << fraction << " / 2^" << shift;
-            ASSERT_EQ(portable.restAgainstHalf, rest > half    ? 1
-                                                : rest == half ? 0
-                                                               : -1)
-                << fraction << " / 2^" << shift;
+            // The quotient: the product's bits from `shift` up (below 2^64: the fraction is
+            // below 2^shift); the rest: those below, against the half, 2^(shift - 1).
+            const Wide128 scaled = TimesAMillion(fraction);
+            const std::uint64_t quotient =
+                shift >= 64 ? scaled.high >> (shift - 64)
+                            : (scaled.low >> shift) | (scaled.high << (64 - shift));
+            const Wide128 rest =
+                shift >= 64
+                    ? Wide128{scaled.high & ((std::uint64_t{1} << (shift - 64)) - 1), scaled.low}
+                    : Wide128{0, scaled.low & ((std::uint64_t{1} << shift) - 1)};
+            const Wide128 half = shift - 1 >= 64 ? Wide128{std::uint64_t{1} << (shift - 65), 0}
+                                                 : Wide128{0, std::uint64_t{1} << (shift - 1)};
+            const int against = rest.high != half.high ? (rest.high > half.high ? 1 : -1)
+                                : rest.low != half.low ? (rest.low > half.low ? 1 : -1)
+                                                       : 0;
+            ASSERT_EQ(portable.quotient, quotient) << fraction << " / 2^" << shift;
+            ASSERT_EQ(portable.restAgainstHalf, against) << fraction << " / 2^" << shift;
             const ScaledDecimals used = ScaleFraction(fraction, shift);
             ASSERT_EQ(used.quotient, portable.quotient);
             ASSERT_EQ(used.restAgainstHalf, portable.restAgainstHalf);
         }
     }
-#else
-    GTEST_SKIP() << "no 128-bit integers on this target: ScaleFraction is the portable path";
-#endif
 }
 
 // One value through a writer of the "%f" form against the C library's "%.6f", which is exact in

@@ -221,7 +221,15 @@ inline std::size_t WriteFixed6Integer(char16_t* out, double value) {
     return integerDigits + 7;
 }
 
-#ifdef __SIZEOF_INT128__
+// Where the processor multiplies 64 by 64 bits: 128-bit integers that are no calls into the
+// compiler's library (WebAssembly has them only as such calls).
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+#define NUMERELLO_WIDE_LIMBS 1
+#else
+#define NUMERELLO_WIDE_LIMBS 0
+#endif
+
+#if NUMERELLO_WIDE_LIMBS
 // (high * 2^64 + low) / 10^19 for high < 10^19, and the rest: 10^19 has its top bit set, so
 // the quotient comes from one product with its reciprocal and at most two corrections (Moller
 // and Granlund, "Improved division by invariant integers", algorithm 4), not from a 128-bit
@@ -250,7 +258,7 @@ inline std::uint64_t DivideByTenToThe19(std::uint64_t high, std::uint64_t low,
 // The "%f" form of an integral value of 2^64 or more (every finite double from 2^53 up is an
 // integer): value = mantissa * 2^shift exactly, shift from 12 to 971, held as limbs and
 // divided again and again by the largest power of ten a limb holds; each rest is the next
-// group of digits from the low end. Where the target multiplies 64 by 64 bits, 64-bit limbs
+// group of digits from the low end. With wide limbs (above), 64-bit limbs
 // and groups of 19 digits (at most 16 limbs, 17 groups), else 32-bit limbs and groups of nine
 // (each step's dividend, rest * 2^32 + limb, stays below 10^9 * 2^32 < 2^62; 35 groups). Then
 // ".000000". Held against the C library's exact "%.6f" by
@@ -261,7 +269,7 @@ inline std::size_t WriteFixed6LargeInteger(char16_t* out, double value) {
     const int shift = static_cast<int>(bits >> 52) - 1075;
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-#ifdef __SIZEOF_INT128__
+#if NUMERELLO_WIDE_LIMBS
     using Limb = std::uint64_t;
     constexpr int kLimbBits = 64;
     constexpr std::size_t kGroupDigits = 19;
@@ -286,7 +294,7 @@ inline std::size_t WriteFixed6LargeInteger(char16_t* out, double value) {
     while (count != 0) {
         Limb rest = 0;
         for (std::size_t i = count; i-- > 0;) {
-#ifdef __SIZEOF_INT128__
+#if NUMERELLO_WIDE_LIMBS
             limbs[i] = DivideByTenToThe19(rest, limbs[i], rest);
 #else
             const std::uint64_t dividend = (std::uint64_t{rest} << 32) | limbs[i];
