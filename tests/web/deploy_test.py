@@ -177,8 +177,10 @@ with tempfile.TemporaryDirectory() as work:
             for _ in range(2):
                 loads.append(visit(driver, address))
                 # A visitor's next visit comes later than at once: the new worker, found at this
-                # visit, has time to install.
-                deadline = time.time() + 15
+                # visit, has time to install (up to 40 s: on a fresh machine of two cores, loaded
+                # by the rest of the test command, 15 s once ended with the old version still
+                # in use, as a late install would leave it).
+                deadline = time.time() + 40
                 while time.time() < deadline and caches_now(driver) != [second_cache]:
                     time.sleep(0.2)
                 if not held:
