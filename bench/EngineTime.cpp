@@ -2,7 +2,7 @@
 // The engine's time per request for each case of Cases.h, natively and (built by the web preset's
 // target engine_time) under node, so that the two can be set side by side: the least time of
 // seven rounds, each round one call of its own.
-#include "bench/Cases.h"
+#include "Cases.h"
 #include "convert/Conversion.h"
 
 #include <algorithm>

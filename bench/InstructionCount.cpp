@@ -3,10 +3,10 @@
 // callgrind: the difference between two counts is the cost of the extra runs alone, without the
 // process's start-up.
 
-#include "bench/Cases.h"
+#include "Cases.h"
 #include "cli/CommandLine.h"
-#include "cli/MemoryStreams.h"
 #include "convert/Conversion.h"
+#include "tests/support/MemoryStreams.h"
 
 #include <cstdio>
 #include <cstdlib>

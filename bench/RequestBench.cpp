@@ -2,11 +2,11 @@
 // Time of whole requests (source dispatch and target dispatch) on one set of fields, and of the
 // batch path of numerello-convert from memory to memory.
 
-#include "bench/Cases.h"
+#include "Cases.h"
 #include "cli/CommandLine.h"
 #include "cli/Explain.h"
-#include "cli/MemoryStreams.h"
 #include "convert/Conversion.h"
+#include "tests/support/MemoryStreams.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,7 @@
 #include "Explain.h"
 #include "OutOfMemory.h"
 #include "convert/Conversion.h"
+#include "platform/text/Escape.h"
 #include "platform/text/Utf8.h"
 
 #include <cerrno>

@@ -3,6 +3,7 @@
 
 #include "explain/Facts.h"
 #include "explain/ReadsBack.h"
+#include "platform/text/Escape.h"
 #include "platform/text/Utf8.h"
 
 #include <algorithm>

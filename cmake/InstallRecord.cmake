@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Run by the install itself, first and last (install(SCRIPT) from the top CMakeLists.txt, with
-# NUMERELLO_RECORD_STEP begin or end and NUMERELLO_BUILD_DIR set), so that cmake/Uninstall.cmake
-# can take away exactly what the install put down:
+# Run by the install itself, first and last (install(SCRIPT) from the top CMakeLists.txt and from
+# cmake/Package.cmake, with NUMERELLO_RECORD_STEP begin or end and NUMERELLO_BUILD_DIR set), so
+# that cmake/Uninstall.cmake can take away exactly what the install put down:
 #   begin  notes which directories on the way to each install destination exist already (they
 #          are the system's, /usr/local/bin on Debian among them, and stay).
 #   end    writes BUILD/install_record.txt: DESTDIR, the prefix, the directories this install

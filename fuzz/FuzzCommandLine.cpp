@@ -6,8 +6,9 @@
 // documented ones and agrees with the output; and UTF-8 decoding is stable under a round trip.
 
 #include "cli/CommandLine.h"
-#include "cli/MemoryStreams.h"
+#include "platform/text/Escape.h"
 #include "platform/text/Utf8.h"
+#include "tests/support/MemoryStreams.h"
 
 #include <algorithm>
 #include <cstddef>

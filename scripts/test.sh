@@ -71,21 +71,25 @@ build default
 echo "== a distribution's most aggressive flags: the same bytes as the release build"
 # Every flag that could change the arithmetic, in CXXFLAGS and LDFLAGS as a packager sets them:
 # the build's own flags must undo them, and the programs' start must undo crtfastmath.o's
-# flush-to-zero. The engine's tests run on that build, and its converter is compared with the
-# release build's over lines of every kind.
+# flush-to-zero. The tables of the text, engine, explanation and command-line tests run on that
+# build, and its converter is compared with the release build's over lines of every kind.
 hostile="-Ofast -funsafe-math-optimizations -ffp-contract=fast -march=native -flto=auto"
 if ! { CXXFLAGS="$hostile" LDFLAGS="-Ofast -flto=auto" cmake -S . -B build/flags -G Ninja \
            -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DNUMERELLO_GUI=OFF \
-           -DNUMERELLO_BENCH=OFF && cmake --build build/flags -j "$jobs" --target engine_tests numerello-convert; } \
+           -DNUMERELLO_BENCH=OFF &&
+      cmake --build build/flags -j "$jobs" --target text_tests engine_tests explain_tests cli_tests \
+                                                    numerello-convert; } \
         >build/flags.log 2>&1; then
     tail -n 60 build/flags.log
     exit 1
 fi
-if ! timeout 600 build/flags/tests/engine_tests >build/flags/engine_tests.log 2>&1; then
-    grep -E 'FAILED|Failure' -A4 build/flags/engine_tests.log | head -n 60
-    exit 1
-fi
-echo "engine tests with $hostile: $(grep -E '^\[  PASSED  \]' build/flags/engine_tests.log)"
+for tables in text_tests engine_tests explain_tests cli_tests; do
+    if ! timeout 600 "build/flags/tests/$tables" >"build/flags/$tables.log" 2>&1; then
+        grep -E 'FAILED|Failure' -A4 "build/flags/$tables.log" | head -n 60
+        exit 1
+    fi
+    echo "$tables with $hostile: $(grep -E '^\[  PASSED  \]' "build/flags/$tables.log")"
+done
 /usr/bin/python3 tests/process/lines_of_every_kind.py 20000 19 build/flags/lines
 timeout 600 bash tests/process/same_output.sh build/default/cli/numerello-convert \
     build/flags/cli/numerello-convert \

@@ -179,11 +179,8 @@ TEST(RoundDyadic, FourDigitsHalfToEven) {
 // size, from the quotients by one word of a small difference to those of a large one, and the
 // ties of short binary fractions.
 TEST(RoundDyadic, AgreesWithTheLibrarysRoundingOfDoubles) {
-    std::uint64_t state = 20261219;
-    const auto next = [&state] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return state >> 11;
-    };
+    std::mt19937_64 random(20261219);
+    const auto next = [&random] { return random() >> 11; };
     for (int i = 0; i < 20000; ++i) {
         // Short magnitudes make the ties: 0.21875 is 2187.5 units of the fourth digit.
         const std::uint64_t magnitude = i % 2 == 0 ? next() | 1 : (next() >> 40) | 1;

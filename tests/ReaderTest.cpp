@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace {
@@ -267,32 +268,12 @@ TEST(Reader, DigitValueTable) {
 
 namespace {
 
-// The place-by-place sum over every place, with no early stop and no shortcut, for the long
-// numerals below: what the reader's early stop must agree with bit for bit.
-double FullSum(const std::string& numeral, int base) {
-    const std::size_t point = std::min(numeral.find('.'), numeral.size());
-    double sum = 0.0;
-    for (std::size_t k = 0; k < numeral.size(); ++k) {
-        if (k == point)
-            continue;
-        const int d = C::DigitValue(static_cast<char16_t>(numeral[k]));
-        const double e =
-            k < point ? static_cast<double>(point - k - 1) : -static_cast<double>(k - point);
-        const double product = d * Power(base, e);
-        if (d != 0)
-            sum = product + sum;
-    }
-    return sum;
-}
-
 TEST(Reader, LongFractionsStopEarlyWithTheBitsOfTheFullSum) {
-    std::uint32_t seed = 7;
-    const auto digits = [&seed](std::size_t count, int base) {
+    std::mt19937 random(7);
+    const auto digits = [&random](std::size_t count, int base) {
         std::string text;
-        for (std::size_t i = 0; i < count; ++i) {
-            seed = seed * 1103515245U + 12345U;
-            text.push_back("0123456789ABCDEF"[(seed >> 16) % static_cast<std::uint32_t>(base)]);
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            text.push_back("0123456789ABCDEF"[random() % static_cast<std::uint32_t>(base)]);
         return text;
     };
     struct Long {
@@ -315,7 +296,7 @@ TEST(Reader, LongFractionsStopEarlyWithTheBitsOfTheFullSum) {
         fields.m_strInput = c.numeral.c_str();
         (fields.*c.reader.read)();
         EXPECT_EQ(BitCast<std::uint64_t>(fields.m_dValue),
-                  BitCast<std::uint64_t>(FullSum(c.numeral, c.base)));
+                  BitCast<std::uint64_t>(PlaceByPlaceSum(c.numeral, c.base)));
     }
 }
 
@@ -325,11 +306,8 @@ TEST(Reader, LongFractionsStopEarlyWithTheBitsOfTheFullSum) {
 // of numeral it may meet: up to 17 significant digits at any place, in numerals shorter and
 // longer than the reader's long form.
 TEST(Reader, DecimalValueIsItsPlaceStepsFromTheFirstDigit) {
-    std::uint32_t seed = 1219;
-    const auto next = [&seed](std::uint32_t below) {
-        seed = seed * 1103515245U + 12345U;
-        return (seed >> 8) % below;
-    };
+    std::mt19937 random(1219);
+    const auto next = [&random](std::uint32_t below) { return random() % below; };
     for (int i = 0; i < 20000; ++i) {
         const int n = 1 + static_cast<int>(next(17));
         const int lead = static_cast<int>(next(650)) - 340; // 10^-340 to 10^309

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "res/resource.h"
-#include "ConversionTesting.h"
+#include "TextTesting.h"
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/EmbeddedResourceBytes.h"
 #include "platform/resources/IconImage.h"

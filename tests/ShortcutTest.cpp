@@ -23,25 +23,6 @@ namespace {
 
 using C = CConversion;
 
-// The reader's steps, place by place, for a numeral already known to be valid with one point
-// at most. Zero digits add nothing, so that places beyond the range do not make 0 * infinity.
-double PlaceByPlaceSum(const std::string& numeral, int base) {
-    const std::size_t n = numeral.size();
-    const std::size_t point = std::min(numeral.find('.'), n);
-    double sum = 0.0;
-    for (std::size_t k = 0; k < point; ++k)
-        if (numeral[k] != '0')
-            sum = C::DigitValue(static_cast<char16_t>(numeral[k])) *
-                      Power(base, static_cast<double>(point - k - 1)) +
-                  sum;
-    for (std::size_t j = point + 1; j < n; ++j)
-        if (numeral[j] != '0')
-            sum = C::DigitValue(static_cast<char16_t>(numeral[j])) *
-                      Power(base, static_cast<double>(point) - static_cast<double>(j)) +
-                  sum;
-    return sum;
-}
-
 // The writer's steps through 32-bit integers, for values of 0 or more below 2^31.
 std::string ThirtyTwoBitWriter(double value, int base) {
     const std::int32_t whole = static_cast<std::int32_t>(value);

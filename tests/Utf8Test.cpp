@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/text/Utf8.h"
-#include "ConversionTesting.h"
+#include "TextTesting.h"
 
 #include <gtest/gtest.h>
 

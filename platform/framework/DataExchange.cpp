@@ -16,11 +16,10 @@ void ExchangeText(CDataExchange* pDX, int nIDC, Text& value) {
 
 void ExchangeRadio(CDataExchange* pDX, int nIDC, std::int32_t& value) {
     const CDialog& dialog = *pDX->m_pDlgWnd;
-    std::size_t first = 0;
-    while (first < dialog.ControlCount() && dialog.ControlTemplate(first).id != nIDC)
-        ++first;
-    if (first == dialog.ControlCount())
+    const auto found = dialog.ControlIndex(nIDC);
+    if (!found)
         return;
+    const std::size_t first = *found;
     if (pDX->m_bSaveAndValidate)
         value = -1;
     std::int32_t number = 0;

@@ -81,11 +81,16 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 
 void CDialog::ExchangeData(CDataExchange*) {}
 
-HWND CDialog::GetDlgItem(int nID) const {
+std::optional<std::size_t> CDialog::ControlIndex(int nID) const {
     for (std::size_t i = 0; i < m_controls.size(); ++i)
         if (static_cast<int>(m_template->items[i].id) == nID)
-            return m_controls[i];
-    return nullptr;
+            return i;
+    return std::nullopt;
+}
+
+HWND CDialog::GetDlgItem(int nID) const {
+    const auto index = ControlIndex(nID);
+    return index ? m_controls[*index] : nullptr;
 }
 
 void CDialog::SetControlAccessibleName(int nID, const Text& name) {
@@ -94,18 +99,16 @@ void CDialog::SetControlAccessibleName(int nID, const Text& name) {
 }
 
 void CDialog::SetRadioGroupAccessibleName(int nIDFirst, const Text& name) {
-    const auto items = ControlTemplates();
-    for (std::size_t first = 0; first < items.size(); ++first) {
-        if (static_cast<int>(items[first].id) != nIDFirst)
-            continue;
-        const std::size_t end = GroupAround(items, first).second;
-        std::vector<HWND> buttons;
-        for (std::size_t i = first; i < end; ++i)
-            if (IsRadioButton(items[i]))
-                buttons.push_back(m_controls[i]);
-        backend::SetRadioGroupName(buttons, name);
+    const auto first = ControlIndex(nIDFirst);
+    if (!first)
         return;
-    }
+    const auto items = ControlTemplates();
+    const std::size_t end = GroupAround(items, *first).second;
+    std::vector<HWND> buttons;
+    for (std::size_t i = *first; i < end; ++i)
+        if (IsRadioButton(items[i]))
+            buttons.push_back(m_controls[i]);
+    backend::SetRadioGroupName(buttons, name);
 }
 
 void CDialog::OnOK() {

@@ -43,6 +43,9 @@ public:
 
     // The controls of the running dialog, in template order.
     std::size_t ControlCount() const { return m_controls.size(); }
+    // The place in that order of the control with this id (the first, if the template repeats
+    // it), or nothing.
+    std::optional<std::size_t> ControlIndex(int nID) const;
     HWND ControlHandle(std::size_t index) const { return m_controls[index]; }
     const DialogItemTemplate& ControlTemplate(std::size_t index) const {
         return m_template->items[index];

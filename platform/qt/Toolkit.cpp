@@ -7,7 +7,7 @@
 #include "platform/framework/Backend.h"
 
 #include "CaptionBar.h"
-#include "platform/text/Utf8.h"
+#include "platform/text/Escape.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

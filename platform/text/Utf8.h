@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// UTF-8 in and out of the program's 16-bit texts, for the command line and standard streams, and
-// the escaped form in which bytes from the input or the environment may appear in a message (the
-// converter's, and the dialog's start-up lines).
+// UTF-8 in and out of the program's 16-bit texts, for the command line and standard streams
+// (Escape.h has the escaped forms of bytes in messages and JSON).
 
 #include "platform/text/Text.h"
 
@@ -35,6 +34,15 @@ void DecodeUtf8(std::string_view bytes, Text& out, std::vector<Replacement>& rep
 // The code point that starts at units[i], a surrogate pair read as one; i moves past it. An
 // unpaired surrogate is answered as it is.
 std::uint32_t NextCodePoint(std::u16string_view units, std::size_t& i);
+// The well-formed UTF-8 sequence at bytes[i] (i < size): its length and code; or length 0 when
+// the bytes there are ill-formed, `consumed` then being the length of the maximal invalid subpart.
+struct Utf8Sequence {
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    std::size_t consumed = 1;
+};
+Utf8Sequence NextUtf8Sequence(std::string_view bytes, std::size_t i);
+
 // Appends the UTF-8 form of one code point (at most U+10FFFF, no surrogate) to out.
 void AppendCodePoint(std::string& out, std::uint32_t code);
 
@@ -51,27 +59,5 @@ bool WidenAsciiOneByOne(std::string_view bytes, std::size_t from, char16_t* unit
 bool NarrowAscii(std::u16string_view units, char* out);
 bool NarrowAsciiOneByOne(std::u16string_view units, std::size_t from, char* out);
 std::string EncodeUtf8(const Text& text);
-
-// Whether a code point may not stand raw in a message or a JSON string: C0, DEL, C1, and the
-// table generated from Unicode's data (invisible formatting characters, bidirectional controls
-// and marks, line and paragraph separators, default-ignorable code points).
-bool IsControlOrInvisible(std::uint32_t code);
-
-// The bytes as they may stand in a one-line message on a terminal: printable ASCII and
-// well-formed UTF-8 of printable characters as they are; "\t", "\r", "\n" and "\\" for those
-// characters; every other control character (C0, DEL, C1), every invisible formatting character,
-// bidirectional control and mark, the line and paragraph separators and every default-ignorable
-// code point (a table generated from Unicode's data), and every byte of an ill-formed sequence as
-// "\xHH". A crafted input cannot move the cursor, change colours, break the line, reorder the text
-// or hide a character.
-std::string Printable(std::string_view bytes);
-
-// A JSON string (RFC 8259) of UTF-8 text that a terminal and every JavaScript reader take safely:
-// '"' and '\\' escaped, and C0, DEL, C1, the characters Printable escapes and (for older
-// JavaScript) U+2028 and U+2029 as \uXXXX; bytes that are no UTF-8, and U+FFFD itself (which a
-// decoder put in their place), as \ufffd.
-std::string JsonString(std::string_view text);
-// The same JSON string, appended to out.
-void AppendJsonString(std::string& out, std::string_view text);
 
 } // namespace text

@@ -3,11 +3,10 @@
 
 // Streams over memory, for the tests, the fuzz target and the benchmark: a source that hands out
 // its bytes in chunks of a given size, can fail after a given count and can act as a source that
-// waits for each chunk, and a sink that keeps
-// what it is given and can fail once it holds a given count, keeping the part of the failed write
-// that fitted, as a file on a full disk does.
+// waits for each chunk, and a sink that keeps what it is given and can fail once it holds a given
+// count, keeping the part of the failed write that fitted, as a file on a full disk does.
 
-#include "Streams.h"
+#include "cli/Streams.h"
 
 #include <algorithm>
 #include <cerrno>
