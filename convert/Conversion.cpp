@@ -159,6 +159,7 @@ struct CheckedNumeral {
     std::size_t length = 0;
     std::size_t point = 0;     // the point's position, or length when there is none
     std::size_t zerosUpTo = 0; // every character before it is "0"
+    std::size_t failedAt = 0;  // the short check's failure: the character that failed it
     // Bases 2, 8 and 16: the digits as one integer, when they take at most 64 bits (for more,
     // only their low bits: the power-of-two sum tests the count first).
     // Base ten: the integer digits' value, when shortDecimal.
@@ -201,8 +202,10 @@ template <int Base> bool CheckShortNumeral(CheckedNumeral& numeral) {
             Base == 10 ? static_cast<std::int32_t>(characters[i]) - '0' : Digit(characters[i]);
         // One unsigned test sends the point and every non-digit down the rare path.
         if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(Base - 1)) [[unlikely]] {
-            if (characters[i] != u'.' || numeral.point != n)
+            if (characters[i] != u'.' || numeral.point != n) {
+                numeral.failedAt = i;
                 return false;
+            }
             numeral.point = i;
             integerPart = digits;
             continue;
@@ -415,6 +418,41 @@ template <int Base> void CConversion::Read() {
 
 bool CConversion::DecimalValue(std::u16string_view numeral, double& value) {
     return ReadValue<10>(numeral, value);
+}
+
+namespace {
+
+// The reader's own check decides; a failed one is checked again one character a step (the short
+// check, which reads a numeral of any length) to find the character.
+template <int Base> CConversion::ReadOutcome ReadOutcomeOf(std::u16string_view input) {
+    using Fault = CConversion::ReadFault;
+    double value = 0.0;
+    if (ReadValue<Base>(input, value))
+        return {Fault::kRead, 0};
+    CheckedNumeral numeral;
+    numeral.characters = input.data();
+    numeral.length = input.size();
+    numeral.point = numeral.length;
+    if (CheckShortNumeral<Base>(numeral))
+        return {Fault::kBeyondRange, 0};
+    const std::size_t at = numeral.failedAt;
+    return {input[at] == u'.' ? Fault::kSecondPoint : Fault::kNotADigit, at};
+}
+
+} // namespace
+
+CConversion::ReadOutcome CConversion::WhyReadFails(std::u16string_view numeral, int radix) {
+    switch (radix) {
+    case 2:
+        return ReadOutcomeOf<2>(numeral);
+    case 8:
+        return ReadOutcomeOf<8>(numeral);
+    case 10:
+        return ReadOutcomeOf<10>(numeral);
+    default:
+        assert(radix == 16);
+        return ReadOutcomeOf<16>(numeral);
+    }
 }
 
 namespace {

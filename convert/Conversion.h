@@ -64,6 +64,15 @@ public:
     // The value ReadDecimal gives a numeral, without touching any field: false where it gives
     // "Errore". For callers that read many numerals and need no "%f" text.
     static bool DecimalValue(std::u16string_view numeral, double& value);
+    // Why a read of the numeral in base radix (2, 8, 10 or 16) fails, as the reader finds it:
+    // the first unit that is no digit of the base or is a second point (its index), or, when
+    // every unit is fine, the value beyond the double range; kRead when it does not fail.
+    enum class ReadFault { kRead, kNotADigit, kSecondPoint, kBeyondRange };
+    struct ReadOutcome {
+        ReadFault fault = ReadFault::kRead;
+        std::size_t unit = 0; // kNotADigit and kSecondPoint: the unit's index
+    };
+    static ReadOutcome WhyReadFails(std::u16string_view numeral, int radix);
     // One place of that read: sum plus digit (0 to 9) times the weight of the place 10^place
     // (the double nearest to it; zero below the table, infinite above the largest double), the
     // product and the sum each rounded once. DecimalValue's value of a numeral is this step

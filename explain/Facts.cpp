@@ -37,48 +37,42 @@ ValueFacts Describe(double value) {
     return facts;
 }
 
-// The first character that is no digit of the base, or a second point, or (when every
-// character is fine) a value beyond the double range. A U+FFFD the decoder put for bytes that
-// are no UTF-8 is told as those bytes.
+// Why the reader failed (asked of the engine), with the character's position in code points. A
+// U+FFFD the decoder put for bytes that are no UTF-8 is told as those bytes.
 ReadFailure WhyTheReadFailed(const Text& numeral, int base, std::string_view bytes,
                              const std::vector<Replacement>& replacements) {
     const std::u16string_view units = numeral.View();
-    bool point = false;
+    const CConversion::ReadOutcome outcome = CConversion::WhyReadFails(units, base);
+    if (outcome.fault != CConversion::ReadFault::kNotADigit &&
+        outcome.fault != CConversion::ReadFault::kSecondPoint)
+        return {}; // beyond the double range
     std::size_t position = 0;
-    for (std::size_t i = 0; i < units.size();) {
-        const std::size_t unit = i;
-        const std::uint32_t code = NextCodePoint(units, i);
+    std::size_t i = 0;
+    while (i < outcome.unit) {
+        NextCodePoint(units, i);
         ++position;
-        if (code == '.') {
-            if (point)
-                return {FailureKind::kSecondPoint, position, code, {}};
-            point = true;
-            continue;
-        }
-        const std::int32_t digit =
-            code < 0x10000 ? CConversion::DigitValue(static_cast<char16_t>(code)) : 100;
-        if (digit >= 0 && digit < base)
-            continue;
-        ReadFailure failure{FailureKind::kCharacter, position, code, {}};
-        for (std::size_t r = 0; r < replacements.size(); ++r) {
-            if (replacements[r].unit != unit)
-                continue;
-            // This and the replacements right after it, one run of bytes that are no UTF-8.
-            failure.kind = FailureKind::kInvalidUtf8;
-            std::size_t end = replacements[r].byteOffset + replacements[r].byteCount;
-            for (std::size_t next = r + 1;
-                 next < replacements.size() &&
-                 replacements[next].unit == replacements[next - 1].unit + 1 &&
-                 replacements[next].byteOffset == end;
-                 ++next)
-                end += replacements[next].byteCount;
-            failure.bytes =
-                bytes.substr(replacements[r].byteOffset, end - replacements[r].byteOffset);
-            break;
-        }
-        return failure;
     }
-    return {};
+    const std::size_t unit = i;
+    const std::uint32_t code = NextCodePoint(units, i);
+    if (outcome.fault == CConversion::ReadFault::kSecondPoint)
+        return {FailureKind::kSecondPoint, position + 1, code, {}};
+    ReadFailure failure{FailureKind::kCharacter, position + 1, code, {}};
+    for (std::size_t r = 0; r < replacements.size(); ++r) {
+        if (replacements[r].unit != unit)
+            continue;
+        // This and the replacements right after it, one run of bytes that are no UTF-8.
+        failure.kind = FailureKind::kInvalidUtf8;
+        std::size_t end = replacements[r].byteOffset + replacements[r].byteCount;
+        for (std::size_t next = r + 1;
+             next < replacements.size() &&
+             replacements[next].unit == replacements[next - 1].unit + 1 &&
+             replacements[next].byteOffset == end;
+             ++next)
+            end += replacements[next].byteCount;
+        failure.bytes = bytes.substr(replacements[r].byteOffset, end - replacements[r].byteOffset);
+        break;
+    }
+    return failure;
 }
 
 } // namespace

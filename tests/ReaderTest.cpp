@@ -162,6 +162,71 @@ TEST(Reader, FailedReadAfterGoodReadKeepsItsValue) {
     EXPECT_EQ(fields.m_dValue, 12.0);
 }
 
+// Why a read fails, as the engine tells it: the first unit that is no digit or a second point,
+// at every length (the long check finds no place of its own), else the range; and a read that
+// fails exactly when the reader writes "Errore".
+TEST(Reader, WhyAReadFailsNamesTheFirstFaultyUnit) {
+    using Fault = C::ReadFault;
+    const std::u16string ones(1100, u'1');
+    const std::u16string longDecimal = u"1" + std::u16string(70, u'0');
+    const struct {
+        std::u16string numeral;
+        int radix;
+        Fault fault;
+        std::size_t unit;
+    } cases[] = {
+        {u"12a", 10, Fault::kNotADigit, 2},
+        {u"1.2.3", 10, Fault::kSecondPoint, 3},
+        {u"..", 16, Fault::kSecondPoint, 1},
+        {u"\U0001D7CF1", 10, Fault::kNotADigit, 0},
+        {u"102", 2, Fault::kNotADigit, 2},
+        {u"778", 8, Fault::kNotADigit, 2},
+        {longDecimal + u"x", 10, Fault::kNotADigit, 71},
+        {longDecimal + u"." + longDecimal + u".", 10, Fault::kSecondPoint, 143},
+        {ones + u"2", 2, Fault::kNotADigit, 1100},
+        {ones, 2, Fault::kBeyondRange, 0},
+        {u"1" + std::u16string(309, u'0'), 10, Fault::kBeyondRange, 0},
+        {u"1" + std::u16string(308, u'0'), 10, Fault::kRead, 0},
+        {u"FF.8", 16, Fault::kRead, 0},
+        {u"", 10, Fault::kRead, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(Text(c.numeral.substr(0, 80))) + " in base " + std::to_string(c.radix));
+        const C::ReadOutcome outcome = C::WhyReadFails(c.numeral, c.radix);
+        EXPECT_EQ(outcome.fault, c.fault);
+        EXPECT_EQ(outcome.unit, c.unit);
+    }
+    // Random numerals of digits, points and other characters, short and long.
+    std::mt19937 random(36);
+    const std::u16string alphabet = u"0123456789ABCDEFabcdef..xG ";
+    const ReaderInfo* readers[] = {&kBin, &kOct, &kDec, &kHex};
+    const int radices[] = {2, 8, 10, 16};
+    for (int i = 0; i < 20000; ++i) {
+        std::u16string numeral;
+        const std::size_t length = random() % 2 == 0 ? random() % 12 : 60 + random() % 400;
+        const std::size_t kinds = random() % 2 == 0 ? 2 : alphabet.size(); // mostly valid, or not
+        for (std::size_t k = 0; k < length; ++k)
+            numeral += alphabet[random() % kinds];
+        const std::size_t base = random() % 4;
+        C fields;
+        fields.m_strInput = Text(numeral);
+        (fields.*readers[base]->read)();
+        const C::ReadOutcome outcome = C::WhyReadFails(numeral, radices[base]);
+        ASSERT_EQ(outcome.fault == Fault::kRead, Narrow(fields.m_strDecimal) != "Errore")
+            << Narrow(Text(numeral)) << " in base " << radices[base];
+        if (outcome.fault == Fault::kNotADigit || outcome.fault == Fault::kSecondPoint) {
+            // Every unit before it is a digit of the base or the first point.
+            const std::u16string_view before(numeral.data(), outcome.unit);
+            ASSERT_LE(std::count(before.begin(), before.end(), u'.'), 1) << Narrow(Text(numeral));
+            for (char16_t unit : before)
+                ASSERT_TRUE(unit == u'.' || C::DigitValue(unit) < radices[base]) << Narrow(Text(numeral));
+            const char16_t at = numeral[outcome.unit];
+            ASSERT_EQ(outcome.fault == Fault::kSecondPoint, at == u'.') << Narrow(Text(numeral));
+            ASSERT_TRUE(at == u'.' || !(C::DigitValue(at) >= 0 && C::DigitValue(at) < radices[base]));
+        }
+    }
+}
+
 TEST(Reader, LeadingZerosBeyondTheRangeAreHarmless) {
     for (const auto& reader : kAll) {
         SCOPED_TRACE(reader.name);
