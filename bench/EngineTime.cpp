@@ -33,9 +33,7 @@ double (*volatile timeRound)(CConversion&, long) = TimeRound;
 int main() {
     for (const bench::Case& c : bench::Cases()) {
         CConversion fields;
-        fields.m_strInput = Text(std::u16string(c.numeral.begin(), c.numeral.end()));
-        fields.m_nFromBase = c.from;
-        fields.m_nToBase = c.to;
+        fields.Load(c.numeral, c.from, c.to);
         // The least of seven rounds: the first carries the start-up, and on a shared machine
         // the others carry its noise.
         const long count = c.numeral.size() > 100 ? 2000 : 400000;

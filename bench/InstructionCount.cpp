@@ -40,9 +40,7 @@ int main(int argc, char** argv) {
         if (name != c.name)
             continue;
         CConversion fields;
-        fields.m_strInput = Text(std::u16string(c.numeral.begin(), c.numeral.end()));
-        fields.m_nFromBase = c.from;
-        fields.m_nToBase = c.to;
+        fields.Load(c.numeral, c.from, c.to);
         for (long i = 0; i < count; ++i)
             fields.Convert();
         return fields.m_strOutput.IsEmpty() ? 1 : 0;

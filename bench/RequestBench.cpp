@@ -19,9 +19,7 @@ namespace {
 
 void RunRequest(benchmark::State& state, const bench::Case& c) {
     CConversion fields;
-    fields.m_strInput = Text(std::u16string(c.numeral.begin(), c.numeral.end()));
-    fields.m_nFromBase = c.from;
-    fields.m_nToBase = c.to;
+    fields.Load(c.numeral, c.from, c.to);
     for (auto _ : state) {
         fields.Convert();
         benchmark::DoNotOptimize(fields.m_strOutput);

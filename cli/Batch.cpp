@@ -118,9 +118,7 @@ void Answer(CConversion& conversion, const Request& request, Form form, OutputBu
         output.Append(ExplainRequest(conversion, request, form == Form::kJson));
         return;
     }
-    DecodeUtf8(request.numeral, conversion.m_strInput);
-    conversion.m_nFromBase = request.from;
-    conversion.m_nToBase = request.to;
+    conversion.Load(request.numeral, request.from, request.to);
     conversion.Convert();
     // The engine's outputs are ASCII: written as they are, else encoded.
     const std::u16string_view units = conversion.m_strOutput.View();

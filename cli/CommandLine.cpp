@@ -101,9 +101,7 @@ std::string Answer(CConversion& conversion, const Request& request, Form form, b
     if (form != Form::kPlain) {
         text = ExplainRequest(conversion, request, form == Form::kJson);
     } else {
-        DecodeUtf8(request.numeral, conversion.m_strInput);
-        conversion.m_nFromBase = request.from;
-        conversion.m_nToBase = request.to;
+        conversion.Load(request.numeral, request.from, request.to);
         conversion.Convert();
         text = EncodeUtf8(conversion.m_strOutput);
     }

@@ -588,6 +588,16 @@ bool Equals(std::u16string_view text, std::string_view literal) {
 
 } // namespace
 
+void CConversion::Load(std::string_view numeral, std::int32_t from, std::int32_t to,
+                       std::vector<text::Replacement>* replacements) {
+    if (replacements != nullptr)
+        text::DecodeUtf8(numeral, m_strInput, *replacements);
+    else
+        text::DecodeUtf8(numeral, m_strInput);
+    m_nFromBase = from;
+    m_nToBase = to;
+}
+
 bool CConversion::IsSentinel(const Text& output) {
     const std::u16string_view text = output.View();
     return Equals(text, kErrore) || Equals(text, kNoSource) || Equals(text, kNoTarget);

@@ -7,10 +7,12 @@
 
 #include "platform/text/Numbers.h"
 #include "platform/text/Text.h"
+#include "platform/text/Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class CConversion {
 public:
@@ -43,6 +45,12 @@ public:
     static bool IsSentinel(const Text& output);
 
     CConversion();
+
+    // A request as the command line and the benchmarks take it, ready for Convert: the numeral's
+    // UTF-8 bytes decoded into m_strInput (each ill-formed part one U+FFFD, each recorded in
+    // replacements when it is given) and the two base indices.
+    void Load(std::string_view numeral, std::int32_t from, std::int32_t to,
+              std::vector<text::Replacement>* replacements = nullptr);
 
     // Source dispatch, then target dispatch: reads m_strInput in base m_nFromBase and leaves the
     // text for base m_nToBase in m_strOutput. Input and indices are left as they are.
