@@ -63,10 +63,9 @@ ReadFailure WhyTheReadFailed(const Text& numeral, int base, std::string_view byt
         // This and the replacements right after it, one run of bytes that are no UTF-8.
         failure.kind = FailureKind::kInvalidUtf8;
         std::size_t end = replacements[r].byteOffset + replacements[r].byteCount;
-        for (std::size_t next = r + 1;
-             next < replacements.size() &&
-             replacements[next].unit == replacements[next - 1].unit + 1 &&
-             replacements[next].byteOffset == end;
+        for (std::size_t next = r + 1; next < replacements.size() &&
+                                       replacements[next].unit == replacements[next - 1].unit + 1 &&
+                                       replacements[next].byteOffset == end;
              ++next)
             end += replacements[next].byteCount;
         failure.bytes = bytes.substr(replacements[r].byteOffset, end - replacements[r].byteOffset);

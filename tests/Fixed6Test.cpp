@@ -13,19 +13,13 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace fixed6_detail;
-
-std::uint64_t Next(std::uint64_t& state) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-}
 
 // Every value below 10^6 and 10^8, against a decimal counter carried by hand.
 template <int Pairs> void CheckEveryValue() {
@@ -83,10 +77,10 @@ Wide128 TimesAMillion(std::uint64_t fraction) {
 }
 
 TEST(Fixed6, PortableScalingAgreesWithWideArithmetic) {
-    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    std::mt19937_64 random(0x2545F4914F6CDD1DULL);
     for (int shift = 45; shift <= 74; ++shift) {
         for (int i = 0; i < 2000; ++i) {
-            std::uint64_t fraction = Next(state);
+            std::uint64_t fraction = random();
             if (shift < 64)
                 fraction &= (std::uint64_t{1} << shift) - 1;
             // The rest exactly at half: 2^(shift - 7) * 10^6 = 2^(shift - 1) * 15625.
@@ -130,13 +124,13 @@ void CheckAgainstTheExactConversion(std::size_t (*write)(char16_t*, double), dou
 
 // The integer path against the exact conversion, over every exponent it takes and the ties.
 TEST(Fixed6, IntegerPathAgreesWithTheExactConversion) {
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    std::mt19937_64 random(0x9E3779B97F4A7C15ULL);
     const auto check = [](double value) {
         CheckAgainstTheExactConversion(WriteFixed6Integer, value);
     };
     for (int exponent = -30; exponent < 64; ++exponent)
         for (int i = 0; i < 400; ++i)
-            check(std::ldexp(static_cast<double>(Next(state) >> 11), exponent - 53));
+            check(std::ldexp(static_cast<double>(random() >> 11), exponent - 53));
     // Small dyadic values k * 2^-m: their rests after six decimals fall at and near one half.
     for (int m = 1; m <= 30; ++m)
         for (std::uint64_t k = 1; k < 64; ++k)
@@ -148,14 +142,13 @@ TEST(Fixed6, IntegerPathAgreesWithTheExactConversion) {
 // exponent up to the largest, and both sides of 2^64, of powers of ten where a group of nine
 // digits begins, of 2^128 and of the largest double.
 TEST(Fixed6, LargeIntegerPathAgreesWithTheExactConversion) {
-    std::uint64_t state = 0xD1B54A32D192ED03ULL;
+    std::mt19937_64 random(0xD1B54A32D192ED03ULL);
     const auto check = [](double value) {
         CheckAgainstTheExactConversion(WriteFixed6LargeInteger, value);
     };
     for (int exponent = 64; exponent < 1024; ++exponent)
         for (int i = 0; i < 100; ++i)
-            check(
-                std::ldexp(static_cast<double>((Next(state) >> 11) | (1ULL << 52)), exponent - 52));
+            check(std::ldexp(static_cast<double>((random() >> 11) | (1ULL << 52)), exponent - 52));
     const double largest = std::numeric_limits<double>::max();
     const double edges[] = {18446744073709551616.0, 1e27, 1e36, 1e45, 0x1p128, 1e300, largest};
     for (const double edge : edges) {

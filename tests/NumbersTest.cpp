@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -63,47 +64,16 @@ TEST(Numbers, TruncateToInt32) {
 
 } // namespace
 
-// Dialog units to pixels, half away from zero on both sides of zero (templates may place a
-// control at a negative position).
-TEST(Numbers, MulDivRoundsHalfAwayFromZero) {
-    const struct {
-        int value, numerator, denominator, expected;
-    } cases[] = {
-        {10, 6, 4, 15},
-        {3, 5, 4, 4},
-        {1, 2, 4, 1},
-        {1, 1, 4, 0},
-        {0, 7, 8, 0},
-        {-10, 6, 4, -15},
-        {-3, 5, 4, -4},
-        {-1, 2, 4, -1},
-        {-1, 1, 4, 0},
-        {-3, 7, 8, -3},
-        {3, -5, 4, -4},
-        {-3, -5, 4, 4},
-        {-7, 13, 8, -11},
-        {7, 13, 8, 11},
-        {INT32_MAX, 4, 8, 1073741824},
-        {INT32_MIN, 4, 8, -1073741824},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(MulDiv(c.value, c.numerator, c.denominator), c.expected)
-            << c.value << " * " << c.numerator << " / " << c.denominator;
-}
-
 // The half gap from the bits against nextafter: every exponent, with mantissas at both ends and
 // random ones between, subnormals and the largest double included.
 TEST(Numbers, HalfGapAboveIsTheNextDoubleUpsHalfGap) {
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    std::mt19937_64 random(0x9E3779B97F4A7C15ULL);
     for (std::uint64_t biased = 0; biased < 2047; ++biased) {
         for (int i = 0; i < 40; ++i) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
             const std::uint64_t mantissa = i == 0   ? 0
                                            : i == 1 ? (std::uint64_t{1} << 52) - 1
                                            : i == 2 ? 1
-                                                    : state & ((std::uint64_t{1} << 52) - 1);
+                                                    : random() & ((std::uint64_t{1} << 52) - 1);
             const auto value = BitCast<double>((biased << 52) | mantissa);
             if (!(value > 0.0))
                 continue;

@@ -219,10 +219,12 @@ TEST(Reader, WhyAReadFailsNamesTheFirstFaultyUnit) {
             const std::u16string_view before(numeral.data(), outcome.unit);
             ASSERT_LE(std::count(before.begin(), before.end(), u'.'), 1) << Narrow(Text(numeral));
             for (char16_t unit : before)
-                ASSERT_TRUE(unit == u'.' || C::DigitValue(unit) < radices[base]) << Narrow(Text(numeral));
+                ASSERT_TRUE(unit == u'.' || C::DigitValue(unit) < radices[base])
+                    << Narrow(Text(numeral));
             const char16_t at = numeral[outcome.unit];
             ASSERT_EQ(outcome.fault == Fault::kSecondPoint, at == u'.') << Narrow(Text(numeral));
-            ASSERT_TRUE(at == u'.' || !(C::DigitValue(at) >= 0 && C::DigitValue(at) < radices[base]));
+            ASSERT_TRUE(at == u'.' ||
+                        !(C::DigitValue(at) >= 0 && C::DigitValue(at) < radices[base]));
         }
     }
 }

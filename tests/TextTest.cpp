@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace {
@@ -92,22 +93,17 @@ TEST(Text, FixedFormatHasSixExactlyRoundedDecimals) {
 
 // glibc's printf rounds exactly; the two must agree on every value the readers can make.
 TEST(Text, FixedFormatAgreesWithTheCLibraryInTheCLocale) {
-    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    std::mt19937_64 random(0x9E3779B97F4A7C15ULL);
     for (int i = 0; i < 20000; ++i) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        const double value = std::ldexp(static_cast<double>(state >> 11), -53 + (i % 80) - 20);
+        const double value = std::ldexp(static_cast<double>(random() >> 11), -53 + (i % 80) - 20);
         char expected[400];
         std::snprintf(expected, sizeof expected, "%f", value);
         ASSERT_EQ(Fixed(value), expected) << value;
     }
     // Integer parts of every length up to 2^66, whole or not: the digits go in groups of eight.
     for (int i = 0; i < 20000; ++i) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        const double value = std::ldexp(static_cast<double>(state >> (11 + i % 53)), i % 67 - 20);
+        const double value =
+            std::ldexp(static_cast<double>(random() >> (11 + i % 53)), i % 67 - 20);
         char expected[400];
         std::snprintf(expected, sizeof expected, "%f", value);
         ASSERT_EQ(Fixed(value), expected) << value;

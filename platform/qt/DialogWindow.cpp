@@ -32,8 +32,8 @@ DialogWindow::DialogWindow(backend::CommandSink& owner, const DialogTemplate& di
     InstallDialogAccessibility();
     setWindowTitle(ToQString(dialog.caption));
     setFont(DialogFont(dialog));
-    m_units = DialogUnits::ForFont(font());
-    const QSize client = m_units.ToPixels(0, 0, dialog.cx, dialog.cy).size();
+    m_units = DialogUnitsOf(font());
+    const QSize client = ToPixels(m_units, 0, 0, dialog.cx, dialog.cy).size();
     if (DialogsDrawTheirCaption()) {
         std::function<void()> onOk;
         if (dialog.extendedStyle & WS_EX_CAPTIONOKBTN)
@@ -57,7 +57,7 @@ bool DialogWindow::Build(const DialogTemplate& dialog) {
         if (widget == nullptr)
             return false;
         widget->setGeometry(
-            m_units.ToPixels(item.x, item.y, item.cx, item.cy).translated(0, m_clientTop));
+            ToPixels(m_units, item.x, item.y, item.cx, item.cy).translated(0, m_clientTop));
         widget->setVisible((item.style & WS_VISIBLE) != 0);
         widget->setEnabled((item.style & WS_DISABLED) == 0);
         widget->installEventFilter(this);

@@ -5,7 +5,7 @@
 // in dialog units; it routes clicks and the keyboard to the owner as commands, walks the tab
 // stops and radio groups itself, keeps each radio group exclusive, and runs the modal loop.
 
-#include "DialogUnits.h"
+#include "DialogFont.h"
 #include "platform/framework/Backend.h"
 #include "platform/resources/DialogTemplate.h"
 

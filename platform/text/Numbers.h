@@ -119,16 +119,3 @@ inline std::int32_t TruncateToInt32(double value) {
         return INT32_MIN;
     return static_cast<std::int32_t>(value);
 }
-
-// value * numerator / denominator, rounded half away from zero, in 64-bit arithmetic: how dialog
-// units become pixels, negative positions included (denominator > 0; the result fits an int).
-// The product of two ints fits 63 bits, and so does its negation.
-constexpr int MulDiv(int value, int numerator, int denominator) {
-    assert(denominator > 0);
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    const long long quotient =
-        product >= 0 ? (product + half) / denominator : -((-product + half) / denominator);
-    assert(quotient >= INT32_MIN && quotient <= INT32_MAX);
-    return static_cast<int>(quotient);
-}

@@ -5,7 +5,7 @@
 // integers.
 
 #include "platform/framework/Backend.h"
-#include "platform/text/Numbers.h"
+#include "platform/resources/DialogUnits.h"
 
 #include <emscripten.h>
 
@@ -129,14 +129,12 @@ std::string FactsOf(const DialogItemTemplate& item) {
 void Layout(int handle, const DialogRecord& record) {
     const int units = numerello_dom_base_units(record.face.data(), Length(record.face),
                                                record.pointSize, record.cx, record.cy);
-    const int baseX = units & 0xFFFF;
-    const int baseY = units >> 16;
-    const auto toX = [baseX](int x) { return MulDiv(x, baseX, 4); };
-    const auto toY = [baseY](int y) { return MulDiv(y, baseY, 8); };
-    numerello_dom_place(handle, 0, 0, toX(record.cx), toY(record.cy));
+    const DialogUnits base{units & 0xFFFF, units >> 16};
+    numerello_dom_place(handle, 0, 0, base.ToPixelsX(record.cx), base.ToPixelsY(record.cy));
     for (std::size_t i = 0; i < record.controls.size(); ++i) {
         const auto& [x, y, cx, cy] = record.rectangles[i];
-        numerello_dom_place(ToInt(record.controls[i]), toX(x), toY(y), toX(cx), toY(cy));
+        const PixelRect pixels = base.ToPixels(x, y, cx, cy);
+        numerello_dom_place(ToInt(record.controls[i]), pixels.x, pixels.y, pixels.cx, pixels.cy);
     }
 }
 
