@@ -5,10 +5,12 @@
 // A pixel map is a text file of equal-length lines, one character a pixel: a hexadecimal digit
 // is an index into the standard sixteen colours, "." is transparent.
 //
-// Usage: numerello-make-icon MAP32 MAP16 OUT.ico PNG_PREFIX
+// Usage: numerello-make-icon MAP32 MAP16 OUT.ico PNG_PREFIX [SIZE...]
 // writes OUT.ico and PNG_PREFIX-16.png, -32.png (the two maps), -48.png (the 16-pixel map
 // tripled), -64.png and -128.png (the 32-pixel map doubled and quadrupled: whole factors keep the
-// pixel art crisp), and PNG_PREFIX.svg, the 32-pixel map as squares, which scales to any size.
+// pixel art crisp), PNG_PREFIX.svg, the 32-pixel map as squares, which scales to any size, and
+// PNG_PREFIX-SIZE.png for each further SIZE, a whole multiple of 32 (the web app's icons). The
+// PNG data is stored uncompressed; the site compresses its copies with optipng.
 
 #include <algorithm>
 #include <array>
@@ -276,9 +278,24 @@ bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: numerello-make-icon MAP32 MAP16 OUT.ico PNG_PREFIX\n";
+    if (argc < 5) {
+        std::cerr << "usage: numerello-make-icon MAP32 MAP16 OUT.ico PNG_PREFIX [SIZE...]\n";
         return 2;
+    }
+    std::vector<int> sizes;
+    for (int i = 5; i < argc; ++i) {
+        const std::string size = argv[i];
+        const int value = size.size() <= 4 && !size.empty() &&
+                                  std::all_of(size.begin(), size.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; })
+                              ? std::stoi(size)
+                              : 0;
+        if (value == 0 || value % 32 != 0) {
+            std::cerr << "numerello-make-icon: a size is a whole multiple of 32 up to 9984, not '"
+                      << size << "'\n";
+            return 2;
+        }
+        sizes.push_back(value);
     }
     const auto large = ReadMap(argv[1], 32);
     const auto small = ReadMap(argv[2], 16);
@@ -289,6 +306,9 @@ int main(int argc, char** argv) {
         Write(argv[3], IconFile({&*large, &*small})) && Write(prefix + "-16.png", Png(*small, 1)) &&
         Write(prefix + "-32.png", Png(*large, 1)) && Write(prefix + "-48.png", Png(*small, 3)) &&
         Write(prefix + "-64.png", Png(*large, 2)) && Write(prefix + "-128.png", Png(*large, 4)) &&
-        Write(prefix + ".svg", Svg(*large));
+        Write(prefix + ".svg", Svg(*large)) &&
+        std::all_of(sizes.begin(), sizes.end(), [&](int size) {
+            return Write(prefix + "-" + std::to_string(size) + ".png", Png(*large, size / 32));
+        });
     return written ? 0 : 1;
 }
