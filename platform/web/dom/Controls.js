@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
   numerello_dom_place__deps: ['$NumerelloDom', '$NumerelloLayout'],
   numerello_dom_place: function(handle, x, y, width, height) {
     var record = NumerelloDom.get(handle);
-    if (record.kind === 'dialog') {
+    if (NumerelloDom.is(record, 'dialog')) {
       NumerelloLayout.apply(record, width, height);
       return;
     }
@@ -82,7 +82,7 @@ mergeInto(LibraryManager.library, {
 
   // The elements of one control of the kind: the element that takes the focus and the value,
   // the outermost one that is placed, and whether it takes the focus at all.
-  $NumerelloElements__deps: ['$NumerelloEdit'],
+  $NumerelloElements__deps: ['$NumerelloDom', '$NumerelloEdit'],
   $NumerelloElements: {
     build: function(kind, has, label, radioName) {
       var outer, element;
@@ -123,15 +123,16 @@ mergeInto(LibraryManager.library, {
         outer = document.createElement('label');
         outer.className = 'numerello-check' + (has('lefttext') ? ' numerello-left-text' : '');
         element = document.createElement('input');
-        element.type = kind === 'radio' ? 'radio' : 'checkbox';
-        if (kind === 'radio')
+        var radio = NumerelloDom.is({kind: kind}, 'radio');
+        element.type = radio ? 'radio' : 'checkbox';
+        if (radio)
           element.name = radioName;
         var span = document.createElement('span');
         span.textContent = label;
         outer.appendChild(element);
         outer.appendChild(span);
         break;
-      default: // 'group'
+      case 'group':
         element = outer = document.createElement('div');
         element.className = 'numerello-group-box';
         var legend = document.createElement('span');
@@ -139,6 +140,8 @@ mergeInto(LibraryManager.library, {
         element.appendChild(legend);
         takesFocus = false;
         break;
+      default:
+        throw new Error('numerello: no control of the kind "' + kind + '"');
       }
       return {outer: outer, element: element, takesFocus: takesFocus};
     },
@@ -148,9 +151,11 @@ mergeInto(LibraryManager.library, {
   numerello_dom_create_control: function(dialogHandle, kindName, factWords, id, text, length,
                                          groupFirst, groupEnd, order, count) {
     var dialog = NumerelloDom.get(dialogHandle);
-    var kind = UTF8ToString(kindName);
-    var facts = UTF8ToString(factWords).split(' ');
-    var has = function(word) { return facts.indexOf(word) >= 0; };
+    var kind = NumerelloDom.known(NumerelloDom.kKinds, UTF8ToString(kindName), 'kind');
+    var words = NumerelloDom.kStyleWords;
+    var facts = UTF8ToString(factWords).split(' ').filter(function(word) { return word !== ''; });
+    facts.forEach(function(word) { NumerelloDom.known(words, word, 'style word'); });
+    var has = function(word) { return facts.indexOf(NumerelloDom.known(words, word, 'style word')) >= 0; };
     var label = NumerelloDom.text(text, length);
     var built = NumerelloElements.build(kind, has, label,
                                         'numerello-' + dialogHandle + '-group-' + groupFirst);
@@ -172,7 +177,7 @@ mergeInto(LibraryManager.library, {
     var handle = NumerelloDom.add(record);
     if (NumerelloDom.isButton(record)) {
       element.addEventListener('click', function(event) {
-        if (kind === 'radio' && !record.auto) {
+        if (NumerelloDom.is(record, 'radio') && !record.auto) {
           event.preventDefault(); // a plain radio button is checked by the program
         }
         dialog.command(id, 0, handle);
@@ -180,14 +185,14 @@ mergeInto(LibraryManager.library, {
     }
     dialog.client.appendChild(outer);
     dialog.controls.push(record);
-    if (kind === 'group' || kind === 'static')
+    if (NumerelloDom.is(record, 'group') || NumerelloDom.is(record, 'static'))
       NumerelloAccess.describeWith(dialog, NumerelloDom.words(record), handle);
     return handle;
   },
 
   numerello_dom_destroy__deps: ['$NumerelloDom'],
   numerello_dom_destroy: function(handle) {
-    var dialog = NumerelloDom.get(handle);
+    var dialog = NumerelloDom.find(handle);
     if (dialog === null)
       return;
     dialog.around.remove();

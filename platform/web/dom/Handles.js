@@ -6,16 +6,46 @@
 mergeInto(LibraryManager.library, {
   $NumerelloDom__postset: 'NumerelloDom.init();',
   $NumerelloDom: {
+    // The words the C++ half (WebBackend.cpp) hands over: the kinds of window it makes, and the
+    // words of a control's style. Every word the page reads or is given is one of these, else it
+    // throws: a word misspelt on either side fails loudly instead of reading as false.
+    kKinds: ['dialog', 'edit', 'static', 'push', 'radio', 'check', 'group'],
+    kStyleWords: ['visible', 'disabled', 'tabstop', 'readonly', 'border', 'center', 'right',
+                  'auto', 'lefttext'],
     windows: null,
     init: function() {
       NumerelloDom.windows = [null];
     },
     add: function(record) {
+      NumerelloDom.known(NumerelloDom.kKinds, record.kind, 'kind');
       NumerelloDom.windows.push(record);
       return NumerelloDom.windows.length - 1;
     },
+    // The window of a handle the program holds; a handle the page never gave throws.
     get: function(handle) {
-      return NumerelloDom.windows[handle] || null;
+      var record = NumerelloDom.find(handle);
+      if (record === null)
+        throw new Error('numerello: the null handle where a window is needed');
+      return record;
+    },
+    // The same, but null for the null handle (0), which stands for no window.
+    find: function(handle) {
+      if (handle === 0)
+        return null;
+      var record = NumerelloDom.windows[handle];
+      if (!record)
+        throw new Error('numerello: no window has the handle ' + handle);
+      return record;
+    },
+    // word itself, when it is one of the list; else it throws, naming what the word was for.
+    known: function(list, word, what) {
+      if (list.indexOf(word) < 0)
+        throw new Error('numerello: "' + word + '" is no ' + what + ' the page knows');
+      return word;
+    },
+    // Whether the window is of the kind.
+    is: function(record, kind) {
+      return record.kind === NumerelloDom.known(NumerelloDom.kKinds, kind, 'kind');
     },
     text: function(pointer, length) {
       var text = '';
@@ -30,12 +60,14 @@ mergeInto(LibraryManager.library, {
     // Whether a control's kind is one of the buttons (push, radio, check), which the arrow keys
     // and clicks concern.
     isButton: function(record) {
-      return record.kind === 'push' || record.kind === 'radio' || record.kind === 'check';
+      return NumerelloDom.is(record, 'push') || NumerelloDom.is(record, 'radio') ||
+             NumerelloDom.is(record, 'check');
     },
     // The element that holds a control's words: the span beside a radio button's or check
     // box's circle and in a group box's frame, or the element itself.
     words: function(record) {
-      return record.kind === 'radio' || record.kind === 'check' || record.kind === 'group'
+      return NumerelloDom.is(record, 'radio') || NumerelloDom.is(record, 'check') ||
+                     NumerelloDom.is(record, 'group')
                  ? record.outer.querySelector('span')
                  : record.element;
     },

@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
     // The control as the keyboard enters it: an edit box's text is selected.
     enter: function(control) {
       control.element.focus();
-      if (control.kind === 'edit')
+      if (NumerelloDom.is(control, 'edit'))
         control.element.select();
     },
     moveTab: function(dialog, forward) {
@@ -39,7 +39,7 @@ mergeInto(LibraryManager.library, {
           continue; // the group box and the statics take no focus
         NumerelloKeys.enter(target);
         // Landing on an auto radio button checks it, as a click would.
-        if (target.kind === 'radio' && target.auto && !target.element.checked)
+        if (NumerelloDom.is(target, 'radio') && target.auto && !target.element.checked)
           target.element.click();
         return;
       }
@@ -54,7 +54,7 @@ mergeInto(LibraryManager.library, {
         NumerelloKeys.moveTab(dialog, !event.shiftKey);
         break;
       case 'Enter':
-        if (control !== null && control.kind === 'push')
+        if (control !== null && NumerelloDom.is(control, 'push'))
           control.element.click();
         else
           dialog.command(dialog.okCommand, 0, 0);

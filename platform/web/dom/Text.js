@@ -5,8 +5,8 @@ mergeInto(LibraryManager.library, {
   numerello_dom_text_length__deps: ['$NumerelloDom'],
   numerello_dom_text_length: function(handle) {
     var record = NumerelloDom.get(handle);
-    NumerelloDom.pending = record.kind === 'dialog' ? record.caption.textContent
-                         : record.kind === 'edit' ? record.element.value
+    NumerelloDom.pending = NumerelloDom.is(record, 'dialog') ? record.caption.textContent
+                         : NumerelloDom.is(record, 'edit') ? record.element.value
                          : NumerelloDom.words(record).textContent;
     return NumerelloDom.pending.length;
   },
@@ -23,10 +23,10 @@ mergeInto(LibraryManager.library, {
   numerello_dom_set_text: function(handle, pointer, length) {
     var record = NumerelloDom.get(handle);
     var text = NumerelloDom.text(pointer, length);
-    if (record.kind === 'dialog') {
+    if (NumerelloDom.is(record, 'dialog')) {
       record.caption.textContent = text;
       document.title = text;
-    } else if (record.kind === 'edit') {
+    } else if (NumerelloDom.is(record, 'edit')) {
       record.element.value = text;
       record.element.setSelectionRange(0, 0); // the start of the text in view
       // A dialog not yet shown has no layout: its edits are first drawn from their starts, and
@@ -42,21 +42,21 @@ mergeInto(LibraryManager.library, {
 
   numerello_dom_is_checked__deps: ['$NumerelloDom'],
   numerello_dom_is_checked: function(handle) {
-    var record = NumerelloDom.get(handle);
+    var record = NumerelloDom.find(handle);
     return record !== null && record.element.checked ? 1 : 0;
   },
 
   numerello_dom_set_checked__deps: ['$NumerelloDom'],
   numerello_dom_set_checked: function(handle, checked) {
-    var record = NumerelloDom.get(handle);
+    var record = NumerelloDom.find(handle);
     if (record !== null && 'checked' in record.element)
       record.element.checked = checked !== 0;
   },
 
   numerello_dom_set_focus__deps: ['$NumerelloDom'],
   numerello_dom_set_focus: function(handle) {
-    var record = NumerelloDom.get(handle);
-    if (record === null || record.kind === 'dialog')
+    var record = NumerelloDom.find(handle);
+    if (record === null || NumerelloDom.is(record, 'dialog'))
       return;
     record.dialog.pendingFocus = record;
     // A dialog not yet shown takes the focus when it is shown (numerello_dom_run_modal); asking
