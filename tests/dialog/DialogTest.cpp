@@ -78,6 +78,24 @@ TEST(Dialog, ConvertiRunsOneRequestOnWhatTheControlsHold) {
     }
 }
 
+// A result wider than the box shows its start (the integer digits), whatever was shown before:
+// the cursor goes to the start of each new text.
+TEST(Dialog, ALongResultShowsItsStart) {
+    CNumerelloDlg dialog;
+    RunDialog(dialog, [&](DialogWindow&) {
+        auto* output = Control<QLineEdit>(dialog, IDC_OUTPUT);
+        QTest::keyClicks(Control(dialog, IDC_INPUT), "123456789012345678901234567890.1");
+        ClickFarEdge(Control(dialog, IDC_FROM_DEC));
+        ClickFarEdge(Control(dialog, IDC_TO_BIN));
+        QTest::mouseClick(Control(dialog, IDC_CONVERTI), Qt::LeftButton);
+        ASSERT_GT(output->fontMetrics().horizontalAdvance(output->text()), output->width());
+        EXPECT_EQ(output->cursorPosition(), 0);
+        output->setCursorPosition(static_cast<int>(output->text().size()));
+        QTest::mouseClick(Control(dialog, IDC_CONVERTI), Qt::LeftButton);
+        EXPECT_EQ(output->cursorPosition(), 0);
+    });
+}
+
 TEST(Dialog, ConversionLeavesInputAndChoicesAsTheyWere) {
     CNumerelloDlg dialog;
     RunDialog(dialog, [&](DialogWindow&) {
