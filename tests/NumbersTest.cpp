@@ -45,7 +45,10 @@ TEST(Power, PowersOfTwoEightAndSixteenAreExact) {
     EXPECT_EQ(PowerOfTwo(-4 * 32767), 0.0);
 }
 
-TEST(Numbers, TruncateToInt32) {
+// The writer truncates digit * base, below 16, so no input of the converter reaches the cases out
+// of range: they are the function's own guard, a defined result (x86's) where a cast would be
+// undefined behaviour, for any double a caller may give it.
+TEST(Numbers, TruncateToInt32GivesADefinedResultForEveryDouble) {
     const struct {
         double value;
         std::int32_t result;

@@ -7,6 +7,7 @@
 #include "Wnd.h"
 #include "platform/resources/DialogTemplate.h"
 
+#include <cassert>
 #include <optional>
 #include <span>
 #include <vector>
@@ -46,8 +47,12 @@ public:
     // The place in that order of the control with this id (the first, if the template repeats
     // it), or nothing.
     std::optional<std::size_t> ControlIndex(int nID) const;
-    HWND ControlHandle(std::size_t index) const { return m_controls[index]; }
+    HWND ControlHandle(std::size_t index) const {
+        assert(index < m_controls.size());
+        return m_controls[index];
+    }
     const DialogItemTemplate& ControlTemplate(std::size_t index) const {
+        assert(m_template && index < m_template->items.size());
         return m_template->items[index];
     }
     std::span<const DialogItemTemplate> ControlTemplates() const {

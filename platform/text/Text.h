@@ -6,6 +6,7 @@
 
 #include "Fixed6.h"
 
+#include <cassert>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -64,13 +65,17 @@ public:
         return m_data;
     }
     void SetLength(std::size_t length) noexcept {
+        assert(length <= m_capacity);
         m_length = length;
         m_data[length] = u'\0';
     }
 
     std::size_t Length() const noexcept { return m_length; }
     bool IsEmpty() const noexcept { return m_length == 0; }
-    char16_t At(std::size_t position) const { return m_data[position]; }
+    char16_t At(std::size_t position) const {
+        assert(position < m_length);
+        return m_data[position];
+    }
 
     // Replaces the content with one double formatted by a printf-style format. The format may
     // hold "%f" (fixed point, six decimals, always "." as the point) and "%%"; any other

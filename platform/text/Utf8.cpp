@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Utf8.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -21,6 +22,7 @@ bool IsContinuation(unsigned char byte) {
 } // namespace
 
 Utf8Sequence NextUtf8Sequence(std::string_view bytes, std::size_t i) {
+    assert(i < bytes.size());
     const auto lead = static_cast<unsigned char>(bytes[i]);
     Utf8Sequence sequence;
     if (lead < 0x80) {
@@ -222,6 +224,7 @@ void DecodeUtf8(std::string_view bytes, Text& out, std::vector<Replacement>& rep
 }
 
 std::uint32_t NextCodePoint(std::u16string_view units, std::size_t& i) {
+    assert(i < units.size());
     std::uint32_t code = units[i++];
     if (code >= 0xD800 && code <= 0xDBFF && i < units.size() && units[i] >= 0xDC00 &&
         units[i] <= 0xDFFF)

@@ -2,6 +2,8 @@
 # Sourced by the process tests: counted checks and the closing "N passed, N failed" line.
 failures=0
 checks=0
+# The suite's one Python (cmake/Python.cmake), which ctest hands every test.
+python=${NUMERELLO_PYTHON:-/usr/bin/python3}
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # check CONDITION MESSAGE: CONDITION is evaluated by the shell.
 check() {

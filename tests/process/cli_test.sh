@@ -130,9 +130,9 @@ check '"$bin" --explain dec bin 0.1 | grep -qx "output:   0.000110011001100 (the
       "--explain dec bin 0.1: $("$bin" --explain dec bin 0.1)"
 rc=$("$bin" --explain hex oct 12G >/dev/null; echo $?)
 check '[ "$rc" = 1 ]' "--explain of a sentinel exits $rc, expected 1"
-check '"$bin" --json dec hex -- 0.3 | /usr/bin/python3 -c "import json,sys; d=json.load(sys.stdin); assert d[\"output\"] == \"0.4CCCCCCCCCCCD\""' \
+check '"$bin" --json dec hex -- 0.3 | "$python" -c "import json,sys; d=json.load(sys.stdin); assert d[\"output\"] == \"0.4CCCCCCCCCCCD\""' \
       "--json dec hex 0.3: $("$bin" --json dec hex -- 0.3)"
-/usr/bin/python3 - >"$tmp/random-lines" <<'PY'
+"$python" - >"$tmp/random-lines" <<'PY'
 import random, sys
 rng = random.Random(20261218)
 pieces = [b"dec", b"hex", b"bin", b"oct", b"none", b"\t", b"0", b"1", b"9", b"F", b".", b"..",
@@ -146,7 +146,7 @@ for _ in range(3000):
     sys.stdout.buffer.write(line.replace(b"\n", b"") + b"\n")
 PY
 "$bin" --json --batch <"$tmp/random-lines" >"$tmp/json" 2>/dev/null
-check '/usr/bin/python3 -c "import json,sys; lines=open(sys.argv[1]).read().splitlines(); assert len(lines) == 3000; [json.loads(l) for l in lines]" "$tmp/json"' \
+check '"$python" -c "import json,sys; lines=open(sys.argv[1]).read().splitlines(); assert len(lines) == 3000; [json.loads(l) for l in lines]" "$tmp/json"' \
       "--json --batch over random lines is not one valid JSON object a line"
 "$bin" --explain --batch <"$tmp/random-lines" >"$tmp/explained" 2>/dev/null
 check '[ "$(grep -c "^output:\|^malformed:" "$tmp/explained")" = 3000 ]' "--explain --batch: not one block a line"

@@ -19,7 +19,7 @@ CONF
     speech-dispatcher --spawn >/dev/null 2>&1
     # Orca writes its debug file through a buffer, unless the file is a terminal: a
     # pseudo-terminal copied to the log as it comes makes every utterance readable at once.
-    /usr/bin/python3 - "$work/orca.tty" "$work/orca.log" <<'PY' &
+    "$python" - "$work/orca.tty" "$work/orca.log" <<'PY' &
 import os, pty, sys, tty
 master, slave = pty.openpty()
 tty.setraw(slave)
@@ -34,7 +34,7 @@ PY
     # user (the user's own screen reader too, and another test run's), and a plain `orca` refuses
     # to start beside one. This Orca runs on the test's own session bus under the name python3,
     # so neither reaches it nor it them.
-    /usr/bin/python3 - --debug-file="$work/orca.tty" -u "$work/orca" >"$work/orca.out" 2>&1 <<'PY' &
+    "$python" - --debug-file="$work/orca.tty" -u "$work/orca" >"$work/orca.out" 2>&1 <<'PY' &
 import sys
 launcher = open("/usr/bin/orca", encoding="utf-8").read()
 for step in ("setProcessName('orca')", "if otherOrcas():"):

@@ -53,7 +53,7 @@ for _ in $(seq 20); do
     (cd "$work" && WAYLAND_DISPLAY=$socket weston-screenshooter >"$work/shooter.log" 2>&1)
     shot=$(ls "$work"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
     [ -n "$shot" ] || break
-    caption=$(/usr/bin/python3 "$(dirname "$0")/caption_pixels.py" "$shot" 2f5f94)
+    caption=$("$python" "$(dirname "$0")/caption_pixels.py" "$shot" 2f5f94)
     [ "$caption" != none ] && break
     sleep 0.2
 done

@@ -20,7 +20,7 @@ start_xvfb
 start_orca
 
 # The site, on a port of the system's choosing.
-/usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$work/server.out" 2>&1 &
+"$python" -u -m http.server --bind 127.0.0.1 --directory "$site" 0 >"$work/server.out" 2>&1 &
 stop_at_exit $!
 for _ in $(seq 100); do grep -q " port [0-9]" "$work/server.out" && break; sleep 0.1; done
 port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$work/server.out" | head -n 1)
