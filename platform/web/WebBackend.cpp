@@ -19,8 +19,8 @@
 extern "C" {
 int numerello_dom_available();
 void numerello_dom_set_language(const char* language);
-int numerello_dom_base_units(const char16_t* face, int length, int pointSize, int width,
-                             int height);
+int numerello_dom_base_units(int dialog, const char16_t* face, int length, int pointSize,
+                             int width, int height);
 int numerello_dom_create_dialog(const char16_t* caption, int length, const char16_t* face,
                                 int faceLength, int closeButton, int okCommand, int cancelCommand);
 int numerello_dom_create_control(int dialog, const char* kind, const char* facts, int id,
@@ -31,7 +31,7 @@ void numerello_dom_destroy(int handle);
 int numerello_dom_run_modal(int dialog);
 void numerello_dom_end_modal(int dialog, int result);
 int numerello_dom_text_length(int handle);
-void numerello_dom_copy_text(char16_t* text, int length);
+void numerello_dom_copy_text(int handle, char16_t* text, int length);
 void numerello_dom_set_text(int handle, const char16_t* text, int length);
 int numerello_dom_is_checked(int handle);
 void numerello_dom_set_checked(int handle, int checked);
@@ -127,7 +127,7 @@ std::string FactsOf(const DialogItemTemplate& item) {
 // Places the dialog's client area and its controls in pixels, from dialog units and the base
 // units the page measures for the template's font at the page's current scale.
 void Layout(int handle, const DialogRecord& record) {
-    const int units = numerello_dom_base_units(record.face.data(), Length(record.face),
+    const int units = numerello_dom_base_units(handle, record.face.data(), Length(record.face),
                                                record.pointSize, record.cx, record.cy);
     const DialogUnits base{units & 0xFFFF, units >> 16};
     numerello_dom_place(handle, 0, 0, base.ToPixelsX(record.cx), base.ToPixelsY(record.cy));
@@ -235,7 +235,7 @@ void EndModalLoop(HWND dialog, INT_PTR result) {
 Text GetWindowText(HWND window) {
     const int length = numerello_dom_text_length(ToInt(window));
     std::u16string text(static_cast<std::size_t>(length), u'\0');
-    numerello_dom_copy_text(text.data(), length);
+    numerello_dom_copy_text(ToInt(window), text.data(), length);
     return Text(text);
 }
 

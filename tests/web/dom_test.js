@@ -229,6 +229,18 @@ test('a new text of an edit box shows its start', () => {
   assert.equal(edit.element.scrollLeft, 0);
 });
 
+test('a window\'s text is read from its own handle, whatever was measured before', () => {
+  const first = makeControl('edit', 'visible tabstop');
+  const second = makeControl('static', 'visible', 'Contatti');
+  first.element.value = '10.625';
+  context.HEAPU16 = new Uint16Array(16);
+  const [a, b] = [first, second].map((record) => NumerelloDom.windows.indexOf(record));
+  assert.equal(library.numerello_dom_text_length(a), 6);
+  assert.equal(library.numerello_dom_text_length(b), 8);
+  library.numerello_dom_copy_text(a, 0, 6);
+  assert.equal(String.fromCharCode(...context.HEAPU16.subarray(0, 6)), '10.625');
+});
+
 let failed = 0;
 for (const {name, body} of tests) {
   try {

@@ -5,16 +5,18 @@
 // ..."): no style bit reaches the page.
 
 mergeInto(LibraryManager.library, {
-  // Base units of a face at a point size, as baseX | baseY << 16, at the page's scale for a dialog
-  // of width x height dialog units; NumerelloLayout says how they are chosen.
+  // Base units of a face at a point size, as baseX | baseY << 16, at the page's scale for the
+  // dialog of width x height dialog units; NumerelloLayout says how they are chosen. The dialog
+  // keeps the choice for its next numerello_dom_place.
   numerello_dom_base_units__deps: ['$NumerelloDom', '$NumerelloLayout'],
-  numerello_dom_base_units: function(face, length, pointSize, width, height) {
+  numerello_dom_base_units: function(dialog, face, length, pointSize, width, height) {
     var units = NumerelloLayout.choose(NumerelloDom.text(face, length), pointSize, width, height);
+    NumerelloDom.get(dialog).layout = units;
     return units.baseX | (units.baseY << 16);
   },
 
   // Places a control (or, for a dialog, sizes its client area and sets its font, at the units
-  // of the last numerello_dom_base_units) in pixels.
+  // of its last numerello_dom_base_units) in pixels.
   numerello_dom_place__deps: ['$NumerelloDom', '$NumerelloLayout'],
   numerello_dom_place: function(handle, x, y, width, height) {
     var record = NumerelloDom.get(handle);
@@ -49,7 +51,7 @@ mergeInto(LibraryManager.library, {
     bar.appendChild(heading);
     var record = {
       kind: 'dialog', frame: frame, element: frame, controls: [], caption: heading, ended: false,
-      wake: null, pendingFocus: null, okCommand: okCommand, cancelCommand: cancelCommand,
+      wake: null, pendingFocus: null, layout: null, okCommand: okCommand, cancelCommand: cancelCommand,
     };
     NumerelloAccess.prepareDialog(record, heading);
     var handle = NumerelloDom.add(record);

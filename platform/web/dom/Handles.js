@@ -63,6 +63,12 @@ mergeInto(LibraryManager.library, {
       return NumerelloDom.is(record, 'push') || NumerelloDom.is(record, 'radio') ||
              NumerelloDom.is(record, 'check');
     },
+    // A window's text: a dialog's caption, an edit box's value, or a control's words.
+    textOf: function(record) {
+      return NumerelloDom.is(record, 'dialog') ? record.caption.textContent
+             : NumerelloDom.is(record, 'edit') ? record.element.value
+             : NumerelloDom.words(record).textContent;
+    },
     // The element that holds a control's words: the span beside a radio button's or check
     // box's circle and in a group box's frame, or the element itself.
     words: function(record) {

@@ -17,7 +17,6 @@ mergeInto(LibraryManager.library, {
     kMinLine: 24,
     kMargin: 16, // CSS px around the dialog
     kChrome: 32, // the caption bar and the frame's border, at scale 1.5, roughly
-    last: null,
     // A quarter of the average width of the 52 letters, rounded, and the line height (ascent
     // plus descent, each rounded up), of the face at the given pixel size.
     measure: function(face, pixels) {
@@ -52,15 +51,14 @@ mergeInto(LibraryManager.library, {
         pixels -= 0.5;
         scaled = NumerelloLayout.measure(face, pixels);
       }
-      NumerelloLayout.last = {
+      return {
         face: face, pixels: pixels, natural: units, baseX: scaled.baseX,
         baseY: Math.max(scaled.baseY, NumerelloLayout.kMinLine),
       };
-      return NumerelloLayout.last;
     },
-    // The dialog's client size and font, from the last choice.
+    // The dialog's client size and font, from its last choice (record.layout).
     apply: function(record, width, height) {
-      var last = NumerelloLayout.last;
+      var last = record.layout;
       record.client.style.width = width + 'px';
       record.client.style.height = height + 'px';
       record.frame.style.fontSize = last.pixels + 'px';

@@ -4,17 +4,13 @@
 mergeInto(LibraryManager.library, {
   numerello_dom_text_length__deps: ['$NumerelloDom'],
   numerello_dom_text_length: function(handle) {
-    var record = NumerelloDom.get(handle);
-    NumerelloDom.pending = NumerelloDom.is(record, 'dialog') ? record.caption.textContent
-                         : NumerelloDom.is(record, 'edit') ? record.element.value
-                         : NumerelloDom.words(record).textContent;
-    return NumerelloDom.pending.length;
+    return NumerelloDom.textOf(NumerelloDom.get(handle)).length;
   },
 
-  // Copies the text measured by the last numerello_dom_text_length.
+  // Copies at most length units of the window's text (numerello_dom_text_length measures it).
   numerello_dom_copy_text__deps: ['$NumerelloDom'],
-  numerello_dom_copy_text: function(pointer, length) {
-    var text = NumerelloDom.pending;
+  numerello_dom_copy_text: function(handle, pointer, length) {
+    var text = NumerelloDom.textOf(NumerelloDom.get(handle));
     for (var i = 0; i < length && i < text.length; ++i)
       HEAPU16[(pointer >> 1) + i] = text.charCodeAt(i);
   },
