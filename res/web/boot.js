@@ -6,16 +6,22 @@
 // unhandled rejection. Opened as a file, the page fetches nothing.
 (function () {
   'use strict';
-  if (location.protocol === 'file:')
-    return;
+  if (location.protocol === 'file:') return;
   function settled(work) {
-    return new Promise(function (resolve) { resolve(work()); })
-        .then(function (value) { return {value: value}; },
-              function (error) { return {error: error}; });
+    return new Promise(function (resolve) {
+      resolve(work());
+    }).then(
+      function (value) {
+        return {value: value};
+      },
+      function (error) {
+        return {error: error};
+      },
+    );
   }
   // The program's and the font's names carry their contents' hash (put here by the build).
-  var program = '@PROGRAM_FILE@';
-  var fontFile = '@FONT_FILE@';
+  const program = '@PROGRAM_FILE@';
+  const fontFile = '@FONT_FILE@';
   window.numerelloEarly = {
     programFile: program,
     // Compiled while it downloads. A host that sends the .wasm without its type (as
@@ -25,16 +31,17 @@
     programBytes: null,
     program: settled(function () {
       return fetch(program, {credentials: 'same-origin'}).then(function (response) {
-        if (!response.ok)
-          throw new Error('HTTP ' + response.status + ' for ' + program);
-        var bytes = response.clone().arrayBuffer();
+        if (!response.ok) throw new Error('HTTP ' + response.status + ' for ' + program);
+        const bytes = response.clone().arrayBuffer();
         bytes.catch(function () {}); // a failed download is the compilation's to tell
         window.numerelloEarly.programBytes = bytes;
         return new Promise(function (resolve) {
           resolve(WebAssembly.compileStreaming(response));
         }).then(null, function (error) {
           console.warn('numerello: the program compiled from its bytes (' + error + ')');
-          return bytes.then(function (buffer) { return WebAssembly.compile(buffer); });
+          return bytes.then(function (buffer) {
+            return WebAssembly.compile(buffer);
+          });
         });
       });
     }),
@@ -42,14 +49,22 @@
     // site's copy where not: {face} or {bytes}.
     fontFile: fontFile,
     font: settled(function () {
-      var installed = new FontFace('DejaVu Sans', "local('DejaVu Sans'), local('DejaVuSans')");
-      return installed.load().then(function (face) { return {face: face}; }, function () {
-        return fetch(fontFile).then(function (response) {
-          if (!response.ok)
-            throw new Error('HTTP ' + response.status);
-          return response.arrayBuffer();
-        }).then(function (bytes) { return {bytes: bytes}; });
-      });
+      const installed = new FontFace('DejaVu Sans', "local('DejaVu Sans'), local('DejaVuSans')");
+      return installed.load().then(
+        function (face) {
+          return {face: face};
+        },
+        function () {
+          return fetch(fontFile)
+            .then(function (response) {
+              if (!response.ok) throw new Error('HTTP ' + response.status);
+              return response.arrayBuffer();
+            })
+            .then(function (bytes) {
+              return {bytes: bytes};
+            });
+        },
+      );
     }),
   };
 })();

@@ -7,30 +7,28 @@
 // served, a service worker keeps the site for offline use.
 (function () {
   'use strict';
-  var closed = document.getElementById('numerello-closed');
-  var closedLine = document.getElementById('numerello-closed-line');
-  var closedText = closedLine.textContent;
-  var restart = document.getElementById('numerello-restart');
-  var messages = document.getElementById('numerello-messages');
-  var loading = document.getElementById('numerello-loading');
-  var retry = document.getElementById('numerello-retry');
-  var closedNumeral = document.getElementById('numerello-closed-numeral');
-  var restartWith = document.getElementById('numerello-restart-with');
-  var shownOnce = false;
-  var stuck = document.getElementById('numerello-stuck'); // its line for scripts that never run
-  if (stuck)
-    stuck.remove();
+  const closed = document.getElementById('numerello-closed');
+  const closedLine = document.getElementById('numerello-closed-line');
+  const closedText = closedLine.textContent;
+  const restart = document.getElementById('numerello-restart');
+  const messages = document.getElementById('numerello-messages');
+  const loading = document.getElementById('numerello-loading');
+  const retry = document.getElementById('numerello-retry');
+  const closedNumeral = document.getElementById('numerello-closed-numeral');
+  const restartWith = document.getElementById('numerello-restart-with');
+  let shownOnce = false;
+  const stuck = document.getElementById('numerello-stuck'); // its line for scripts that never run
+  if (stuck) stuck.remove();
   // The numeral last typed: Enter ends the dialog (its OK), and on a phone that is the keyboard's
   // action key, which people press to put the keyboard away. The closed page shows the numeral
   // and offers a new start with it, so that nothing typed is lost without a word.
-  var lastNumeral = '';
-  var numeralToRestore = '';
+  let lastNumeral = '';
+  let numeralToRestore = '';
   function numeralBox() {
     return document.querySelector('#numerello input[type=text]:not([readonly])');
   }
   document.addEventListener('input', function (event) {
-    if (event.target === numeralBox())
-      lastNumeral = event.target.value;
+    if (event.target === numeralBox()) lastNumeral = event.target.value;
   });
 
   function say(line) {
@@ -47,19 +45,25 @@
   function failed(reason) {
     // A host's content security policy without 'wasm-unsafe-eval' refuses every compilation.
     if (/wasm-(unsafe-)?eval|Content Security Policy|\bCSP\b/i.test(String(reason))) {
-      stopped('numerello: il server del sito vieta WebAssembly con una sua ' +
-              'Content-Security-Policy (senza \'wasm-unsafe-eval\'): il programma non si può ' +
-              'avviare (' + reason + ')');
+      stopped(
+        'numerello: il server del sito vieta WebAssembly con una sua ' +
+          "Content-Security-Policy (senza 'wasm-unsafe-eval'): il programma non si può " +
+          'avviare (' +
+          reason +
+          ')',
+      );
       return;
     }
     stopped('numerello: il programma non si è potuto avviare (' + reason + ')');
   }
-  retry.addEventListener('click', function () { location.reload(); });
+  retry.addEventListener('click', function () {
+    location.reload();
+  });
   // Anything that goes wrong before the dialog is up (an exception, a trap in the program, a
   // rejected promise) ends the start that way.
   function crashed(what) {
     if (!shownOnce && retry.hidden)
-      stopped('numerello: il programma si è fermato durante l\'avvio (' + what + ')');
+      stopped("numerello: il programma si è fermato durante l'avvio (" + what + ')');
   }
   window.addEventListener('error', function (event) {
     crashed(event.error || event.message);
@@ -68,38 +72,43 @@
     crashed(event.reason);
   });
 
-  var early = window.numerelloEarly || null;
+  const early = window.numerelloEarly || null;
 
   // The font: the system's own face needs nothing more; the site's copy is made a face from its
   // bytes (ready at once, without waiting for the page's next layout as a face loaded from a URL
   // does), and handed to the service worker once it runs (see keepOffline), as the program is,
   // so that an offline visit has it too.
-  var downloadedFont = null;
-  var fontLoaded = early && early.font.then(function (fetched) {
-    if (fetched.error)
-      throw fetched.error;
-    if (fetched.value.bytes)
-      downloadedFont = fetched.value.bytes.slice(0);
-    var font = fetched.value.face || new FontFace('DejaVu Sans', fetched.value.bytes);
-    document.fonts.add(font);
-    return font.loaded;
-  }).then(null, function () {
-    say('numerello: il carattere DejaVu Sans non si è potuto caricare; il dialogo usa un altro carattere');
-  });
+  let downloadedFont = null;
+  const fontLoaded =
+    early &&
+    early.font
+      .then(function (fetched) {
+        if (fetched.error) throw fetched.error;
+        if (fetched.value.bytes) downloadedFont = fetched.value.bytes.slice(0);
+        const font = fetched.value.face || new FontFace('DejaVu Sans', fetched.value.bytes);
+        document.fonts.add(font);
+        return font.loaded;
+      })
+      .then(null, function () {
+        say(
+          'numerello: il carattere DejaVu Sans non si è potuto caricare; il dialogo usa un altro carattere',
+        );
+      });
 
   // The instance of the program compiled early (from its download's bytes where the host sent it
   // untyped: the first script sees to that).
   function instantiate(imports, done) {
-    early.program.then(function (compiled) {
-      if (compiled.error)
-        throw compiled.error;
-      return WebAssembly.instantiate(compiled.value, imports).then(function (instance) {
-        return {instance: instance, module: compiled.value};
-      });
-    }).then(function (result) {
-      early.program = Promise.resolve({value: result.module}); // for the next start
-      done(result.instance, result.module);
-    }, failed);
+    early.program
+      .then(function (compiled) {
+        if (compiled.error) throw compiled.error;
+        return WebAssembly.instantiate(compiled.value, imports).then(function (instance) {
+          return {instance: instance, module: compiled.value};
+        });
+      })
+      .then(function (result) {
+        early.program = Promise.resolve({value: result.module}); // for the next start
+        done(result.instance, result.module);
+      }, failed);
     return {}; // the exports arrive through done
   }
 
@@ -110,8 +119,10 @@
     restartWith.hidden = true;
     messages.textContent = '';
     if (early === null) {
-      failed('il primo script della pagina non è stato eseguito: il server del sito lo ha ' +
-             'forse cambiato o bloccato');
+      failed(
+        'il primo script della pagina non è stato eseguito: il server del sito lo ha ' +
+          'forse cambiato o bloccato',
+      );
       return;
     }
     window.numerelloStarted = performance.now();
@@ -119,21 +130,29 @@
       dialogHost: 'numerello',
       instantiateWasm: instantiate,
       // The dialog measures its font: the program runs once the font is loaded (or given up).
-      preRun: [function (module) {
-        module.addRunDependency('font');
-        fontLoaded.then(function () { module.removeRunDependency('font'); });
-      }],
+      preRun: [
+        function (module) {
+          module.addRunDependency('font');
+          fontLoaded.then(function () {
+            module.removeRunDependency('font');
+          });
+        },
+      ],
       printErr: function (line) {
         console.error(line);
         say(line);
       },
       // A trap or an abort in the program (RuntimeError: unreachable, for one).
-      onAbort: function (what) { crashed(what); },
+      onAbort: function (what) {
+        crashed(what);
+      },
       onExit: function () {
         document.title = 'Numerello';
         // The closing line is put into its live region once the region is shown.
         closedLine.textContent = '';
-        setTimeout(function () { closedLine.textContent = closedText; }, 100);
+        setTimeout(function () {
+          closedLine.textContent = closedText;
+        }, 100);
         closed.hidden = false;
         if (lastNumeral !== '') {
           closedNumeral.textContent = 'Il numero scritto era: ' + lastNumeral;
@@ -149,15 +168,16 @@
   document.addEventListener('numerello-shown', function () {
     shownOnce = true;
     loading.hidden = true;
-    var box = numeralBox();
+    const box = numeralBox();
     if (numeralToRestore !== '' && box) {
       box.value = numeralToRestore;
       lastNumeral = numeralToRestore;
-      box.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertReplacementText'}));
+      box.dispatchEvent(
+        new InputEvent('input', {bubbles: true, inputType: 'insertReplacementText'}),
+      );
     }
     numeralToRestore = '';
-    if (window.numerelloShownAfter === undefined)
-      window.numerelloShownAfter = performance.now();
+    if (window.numerelloShownAfter === undefined) window.numerelloShownAfter = performance.now();
   });
   restart.addEventListener('click', function () {
     lastNumeral = '';
@@ -171,8 +191,10 @@
   if (location.protocol === 'file:') {
     // A browser fetches nothing for a page opened as a file: the program cannot load.
     loading.hidden = true;
-    say('Numerello va aperto da un server web, non come file. Nella cartella del sito date ' +
-        '"python3 -m http.server 8000" e aprite http://localhost:8000/ nel browser.');
+    say(
+      'Numerello va aperto da un server web, non come file. Nella cartella del sito date ' +
+        '"python3 -m http.server 8000" e aprite http://localhost:8000/ nel browser.',
+    );
     return;
   }
   start();
@@ -181,29 +203,33 @@
   // installs the new files while the page is used, and the next load is the new version.
   function keepOffline() {
     document.removeEventListener('numerello-shown', keepOffline);
-    if (!('serviceWorker' in navigator) || !window.isSecureContext)
-      return;
-    navigator.serviceWorker.register('service-worker.js').then(function (registration) {
-      // What this visit downloaded is handed to the worker (it keeps what its name's hash names).
-      navigator.serviceWorker.ready.then(function (ready) {
-        if (downloadedFont)
-          ready.active.postMessage({store: early.fontFile, bytes: downloadedFont});
-        downloadedFont = null;
-        if (early.programBytes) {
-          early.programBytes.then(function (bytes) {
-            ready.active.postMessage({store: early.programFile, bytes: bytes});
-          }, function () {});
-          early.programBytes = null;
-        }
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker
+      .register('service-worker.js')
+      .then(function (registration) {
+        // What this visit downloaded is handed to the worker (it keeps what its name's hash names).
+        navigator.serviceWorker.ready.then(function (ready) {
+          if (downloadedFont)
+            ready.active.postMessage({store: early.fontFile, bytes: downloadedFont});
+          downloadedFont = null;
+          if (early.programBytes) {
+            early.programBytes.then(
+              function (bytes) {
+                ready.active.postMessage({store: early.programFile, bytes: bytes});
+              },
+              function () {},
+            );
+            early.programBytes = null;
+          }
+        });
+        if (registration.active) return registration.update();
+      })
+      .catch(function (error) {
+        // (A host that sends the worker without a JavaScript type, for one.) The dialog works;
+        // the page says why it will not open offline.
+        console.warn('numerello: no offline copy of the site (' + error + ')');
+        say('numerello: la pagina non si potrà aprire senza rete (' + error + ')');
       });
-      if (registration.active)
-        return registration.update();
-    }).catch(function (error) {
-      // (A host that sends the worker without a JavaScript type, for one.) The dialog works;
-      // the page says why it will not open offline.
-      console.warn('numerello: no offline copy of the site (' + error + ')');
-      say('numerello: la pagina non si potrà aprire senza rete (' + error + ')');
-    });
   }
   document.addEventListener('numerello-shown', keepOffline);
 })();

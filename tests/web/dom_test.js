@@ -26,28 +26,47 @@ class FakeElement {
     this.focused = false;
     const element = this;
     this.classList = {
-      add(name) { element.className = (element.className + ' ' + name).trim(); },
-      contains(name) { return element.className.split(' ').includes(name); },
+      add(name) {
+        element.className = (element.className + ' ' + name).trim();
+      },
+      contains(name) {
+        return element.className.split(' ').includes(name);
+      },
     };
   }
-  appendChild(child) { this.children.push(child); return child; }
-  setAttribute(name, value) { this.attributes[name] = String(value); }
-  getAttribute(name) { return name in this.attributes ? this.attributes[name] : null; }
-  addEventListener(type, listener) { (this.listeners[type] ||= []).push(listener); }
+  appendChild(child) {
+    this.children.push(child);
+    return child;
+  }
+  setAttribute(name, value) {
+    this.attributes[name] = String(value);
+  }
+  getAttribute(name) {
+    return name in this.attributes ? this.attributes[name] : null;
+  }
+  addEventListener(type, listener) {
+    (this.listeners[type] ||= []).push(listener);
+  }
   querySelector(selector) {
     for (const child of this.children) {
-      if (child.tagName === selector.toUpperCase())
-        return child;
+      if (child.tagName === selector.toUpperCase()) return child;
       const inner = child.querySelector(selector);
-      if (inner !== null)
-        return inner;
+      if (inner !== null) return inner;
     }
     return null;
   }
-  setSelectionRange(start, end) { this.selection = [start, end]; }
-  focus() { this.focused = true; }
-  select() { this.selected = true; }
-  click() { this.clicks += 1; }
+  setSelectionRange(start, end) {
+    this.selection = [start, end];
+  }
+  focus() {
+    this.focused = true;
+  }
+  select() {
+    this.selected = true;
+  }
+  click() {
+    this.clicks += 1;
+  }
 }
 
 // The scripts as emscripten links them: each part merges its objects into the library, and the
@@ -62,13 +81,15 @@ function load(directory) {
     console,
   };
   vm.createContext(context);
-  const parts = fs.readdirSync(directory).filter((name) => name.endsWith('.js')).sort();
+  const parts = fs
+    .readdirSync(directory)
+    .filter((name) => name.endsWith('.js'))
+    .sort();
   assert.ok(parts.length >= 9, `the scripts of ${directory}: ${parts}`);
   for (const part of parts)
     vm.runInContext(fs.readFileSync(path.join(directory, part), 'utf8'), context, {filename: part});
   for (const [name, value] of Object.entries(library))
-    if (name.startsWith('$') && !name.includes('__'))
-      context[name.slice(1)] = value;
+    if (name.startsWith('$') && !name.includes('__')) context[name.slice(1)] = value;
   context.NumerelloDom.init();
   // Texts come from the program's memory: here the "pointer" is the text itself.
   context.NumerelloDom.text = (text, length) => text.slice(0, length);
@@ -77,10 +98,12 @@ function load(directory) {
 }
 
 const tests = [];
-function test(name, body) { tests.push({name, body}); }
+function test(name, body) {
+  tests.push({name, body});
+}
 
 const {library, context} = load(process.argv[2]);
-const {NumerelloDom, NumerelloEdit, NumerelloKeys, NumerelloLayout, NumerelloElements} = context;
+const {NumerelloDom, NumerelloEdit, NumerelloKeys, NumerelloLayout} = context;
 
 test('a paste keeps its first line, within the room, never half a character', () => {
   const cases = [
@@ -102,15 +125,23 @@ test('a paste keeps its first line, within the room, never half a character', ()
 function fakeDialog(kinds) {
   const commands = [];
   const dialog = {
-    kind: 'dialog', controls: [], okCommand: 1, cancelCommand: 2,
+    kind: 'dialog',
+    controls: [],
+    okCommand: 1,
+    cancelCommand: 2,
     command: (id, code, from) => commands.push([id, code, from]),
   };
   kinds.forEach((kind, i) => {
     const element = new FakeElement(kind === 'edit' ? 'input' : 'button');
     dialog.controls.push({
-      kind, element, outer: element, tabStop: i === 0 || kind !== 'radio', takesFocus: true,
+      kind,
+      element,
+      outer: element,
+      tabStop: i === 0 || kind !== 'radio',
+      takesFocus: true,
       groupFirst: kind === 'radio' ? kinds.indexOf('radio') : i,
-      groupEnd: kind === 'radio' ? kinds.lastIndexOf('radio') + 1 : i + 1, auto: true,
+      groupEnd: kind === 'radio' ? kinds.lastIndexOf('radio') + 1 : i + 1,
+      auto: true,
     });
   });
   return {dialog, commands};
@@ -118,9 +149,17 @@ function fakeDialog(kinds) {
 
 function key(dialog, name, target, modifiers = {}) {
   const event = {
-    key: name, target, shiftKey: false, altKey: false, ctrlKey: false, metaKey: false,
-    ...modifiers, prevented: false,
-    preventDefault() { this.prevented = true; },
+    key: name,
+    target,
+    shiftKey: false,
+    altKey: false,
+    ctrlKey: false,
+    metaKey: false,
+    ...modifiers,
+    prevented: false,
+    preventDefault() {
+      this.prevented = true;
+    },
     stopPropagation() {},
   };
   NumerelloKeys.keyDown(dialog, event);
@@ -133,7 +172,10 @@ test('Escape cancels, Enter is OK or presses the focused push button', () => {
   assert.ok(key(dialog, 'Escape', edit.element).prevented);
   assert.deepEqual(commands, [[2, 0, 0]]);
   key(dialog, 'Enter', edit.element);
-  assert.deepEqual(commands, [[2, 0, 0], [1, 0, 0]]);
+  assert.deepEqual(commands, [
+    [2, 0, 0],
+    [1, 0, 0],
+  ]);
   key(dialog, 'Enter', push.element);
   assert.equal(push.element.clicks, 1);
   assert.equal(commands.length, 2);
@@ -158,26 +200,33 @@ test('the layout keeps the dialog on a 320 px phone and within 1.5 to 2 times on
     baseX: Math.floor((Math.floor(Math.round(26 * 2 * 0.6 * pixels) / 26) + 1) / 2),
     baseY: Math.ceil(1.2 * pixels),
   });
-  const sizes = [[1280, 800], [320, 568], [800, 300]];
+  const sizes = [
+    [1280, 800],
+    [320, 568],
+    [800, 300],
+  ];
   for (const [width, height] of sizes) {
     context.window.innerWidth = width;
     context.window.innerHeight = height;
     const units = NumerelloLayout.choose('DejaVu Sans', 8, 136, 166);
-    const natural = 8 * 96 / 72;
+    const natural = (8 * 96) / 72;
     const scale = units.pixels / natural;
     assert.ok(units.pixels >= NumerelloLayout.kLegible, `${width}x${height}: ${units.pixels} px`);
-    assert.ok(136 * units.baseX / 4 <= width - NumerelloLayout.kMargin,
-              `${width}x${height}: the dialog fits the width`);
+    assert.ok(
+      (136 * units.baseX) / 4 <= width - NumerelloLayout.kMargin,
+      `${width}x${height}: the dialog fits the width`,
+    );
     assert.ok(units.baseY >= NumerelloLayout.kMinLine, `${width}x${height}: lines of 24 px`);
-    if (width >= 1000)
-      assert.ok(scale >= 1.5 && scale <= 2, `${width}x${height}: scale ${scale}`);
+    if (width >= 1000) assert.ok(scale >= 1.5 && scale <= 2, `${width}x${height}: scale ${scale}`);
   }
 });
 
 test('the vocabulary: unknown kinds, style words and handles throw', () => {
   assert.throws(() => NumerelloDom.is({kind: 'edit'}, 'edti'), /"edti" is no kind/);
-  assert.throws(() => NumerelloDom.known(NumerelloDom.kStyleWords, 'readnoly', 'style word'),
-                /"readnoly" is no style word/);
+  assert.throws(
+    () => NumerelloDom.known(NumerelloDom.kStyleWords, 'readnoly', 'style word'),
+    /"readnoly" is no style word/,
+  );
   assert.throws(() => NumerelloDom.add({kind: 'button'}), /"button" is no kind/);
   assert.equal(NumerelloDom.find(0), null);
   assert.throws(() => NumerelloDom.get(0), /null handle/);
@@ -191,20 +240,36 @@ function makeControl(kind, words, text = 'Testo', order = 0, count = 1) {
   const client = new FakeElement('div');
   const dialog = {kind: 'dialog', client, controls: [], command() {}, describedBy: []};
   const dialogHandle = NumerelloDom.add(dialog);
-  const handle = library.numerello_dom_create_control(dialogHandle, kind, words, 1000 + order,
-                                                      text, text.length, 0, count, order, count);
+  const handle = library.numerello_dom_create_control(
+    dialogHandle,
+    kind,
+    words,
+    1000 + order,
+    text,
+    text.length,
+    0,
+    count,
+    order,
+    count,
+  );
   return NumerelloDom.get(handle);
 }
 
 test('statics are aligned as their style says, and the first control lies on top', () => {
   context.NumerelloAccess.describeWith = () => {};
-  const alignments = [['visible center', 'center'], ['visible right', 'right'], ['visible', 'left']];
+  const alignments = [
+    ['visible center', 'center'],
+    ['visible right', 'right'],
+    ['visible', 'left'],
+  ];
   for (const [words, alignment] of alignments)
     assert.equal(makeControl('static', words).element.style.textAlign, alignment, words);
   const first = makeControl('edit', 'visible tabstop', '', 0, 14);
   const last = makeControl('static', 'visible', '', 13, 14);
-  assert.ok(Number(first.outer.style.zIndex) > Number(last.outer.style.zIndex),
-            `z-index ${first.outer.style.zIndex} above ${last.outer.style.zIndex}`);
+  assert.ok(
+    Number(first.outer.style.zIndex) > Number(last.outer.style.zIndex),
+    `z-index ${first.outer.style.zIndex} above ${last.outer.style.zIndex}`,
+  );
   const radio = makeControl('radio', 'visible tabstop auto lefttext', 'Bin');
   assert.equal(radio.element.type, 'radio');
   assert.ok(radio.outer.classList.contains('numerello-left-text'));
@@ -229,7 +294,7 @@ test('a new text of an edit box shows its start', () => {
   assert.equal(edit.element.scrollLeft, 0);
 });
 
-test('a window\'s text is read from its own handle, whatever was measured before', () => {
+test("a window's text is read from its own handle, whatever was measured before", () => {
   const first = makeControl('edit', 'visible tabstop');
   const second = makeControl('static', 'visible', 'Contatti');
   first.element.value = '10.625';

@@ -5,38 +5,38 @@
 mergeInto(LibraryManager.library, {
   $NumerelloKeys__deps: ['$NumerelloDom'],
   $NumerelloKeys: {
-    focusable: function(control) {
+    focusable: function (control) {
       return !control.element.disabled && !control.outer.hidden && control.takesFocus;
     },
     // The control as the keyboard enters it: an edit box's text is selected.
-    enter: function(control) {
+    enter: function (control) {
       control.element.focus();
-      if (NumerelloDom.is(control, 'edit'))
-        control.element.select();
+      if (NumerelloDom.is(control, 'edit')) control.element.select();
     },
-    moveTab: function(dialog, forward) {
-      var controls = dialog.controls;
-      var count = controls.length;
-      var current = controls.findIndex(function(c) { return c.element === document.activeElement; });
-      for (var step = 1; step <= count; ++step) {
-        var start = current < 0 ? (forward ? -1 : count) : current;
-        var i = (((start + (forward ? step : -step)) % count) + count) % count;
+    moveTab: function (dialog, forward) {
+      const controls = dialog.controls;
+      const count = controls.length;
+      const current = controls.findIndex(function (c) {
+        return c.element === document.activeElement;
+      });
+      for (let step = 1; step <= count; ++step) {
+        const start = current < 0 ? (forward ? -1 : count) : current;
+        const i = (((start + (forward ? step : -step)) % count) + count) % count;
         if (controls[i].tabStop && NumerelloKeys.focusable(controls[i])) {
           NumerelloKeys.enter(controls[i]);
           return;
         }
       }
     },
-    moveInGroup: function(dialog, index, forward) {
-      var controls = dialog.controls;
-      var first = controls[index].groupFirst;
-      var end = controls[index].groupEnd;
-      var size = end - first;
-      for (var step = 1; step < size; ++step) {
-        var offset = forward ? step : size - step;
-        var target = controls[first + (index - first + offset) % size];
-        if (!NumerelloKeys.focusable(target))
-          continue; // the group box and the statics take no focus
+    moveInGroup: function (dialog, index, forward) {
+      const controls = dialog.controls;
+      const first = controls[index].groupFirst;
+      const end = controls[index].groupEnd;
+      const size = end - first;
+      for (let step = 1; step < size; ++step) {
+        const offset = forward ? step : size - step;
+        const target = controls[first + ((index - first + offset) % size)];
+        if (!NumerelloKeys.focusable(target)) continue; // the group box and the statics take no focus
         NumerelloKeys.enter(target);
         // Landing on an auto radio button checks it, as a click would.
         if (NumerelloDom.is(target, 'radio') && target.auto && !target.element.checked)
@@ -44,32 +44,36 @@ mergeInto(LibraryManager.library, {
         return;
       }
     },
-    keyDown: function(dialog, event) {
-      if (event.altKey || event.ctrlKey || event.metaKey)
-        return;
-      var index = dialog.controls.findIndex(function(c) { return c.element === event.target; });
-      var control = index < 0 ? null : dialog.controls[index];
+    keyDown: function (dialog, event) {
+      if (event.altKey || event.ctrlKey || event.metaKey) return;
+      const index = dialog.controls.findIndex(function (c) {
+        return c.element === event.target;
+      });
+      const control = index < 0 ? null : dialog.controls[index];
       switch (event.key) {
-      case 'Tab':
-        NumerelloKeys.moveTab(dialog, !event.shiftKey);
-        break;
-      case 'Enter':
-        if (control !== null && NumerelloDom.is(control, 'push'))
-          control.element.click();
-        else
-          dialog.command(dialog.okCommand, 0, 0);
-        break;
-      case 'Escape':
-        dialog.command(dialog.cancelCommand, 0, 0);
-        break;
-      case 'ArrowUp': case 'ArrowLeft': case 'ArrowDown': case 'ArrowRight':
-        if (control === null || !NumerelloDom.isButton(control))
-          return; // edits move their cursor
-        NumerelloKeys.moveInGroup(dialog, index,
-                                  event.key === 'ArrowDown' || event.key === 'ArrowRight');
-        break;
-      default:
-        return;
+        case 'Tab':
+          NumerelloKeys.moveTab(dialog, !event.shiftKey);
+          break;
+        case 'Enter':
+          if (control !== null && NumerelloDom.is(control, 'push')) control.element.click();
+          else dialog.command(dialog.okCommand, 0, 0);
+          break;
+        case 'Escape':
+          dialog.command(dialog.cancelCommand, 0, 0);
+          break;
+        case 'ArrowUp':
+        case 'ArrowLeft':
+        case 'ArrowDown':
+        case 'ArrowRight':
+          if (control === null || !NumerelloDom.isButton(control)) return; // edits move their cursor
+          NumerelloKeys.moveInGroup(
+            dialog,
+            index,
+            event.key === 'ArrowDown' || event.key === 'ArrowRight',
+          );
+          break;
+        default:
+          return;
       }
       event.preventDefault();
       event.stopPropagation();

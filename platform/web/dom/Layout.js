@@ -19,46 +19,53 @@ mergeInto(LibraryManager.library, {
     kChrome: 32, // the caption bar and the frame's border, at scale 1.5, roughly
     // A quarter of the average width of the 52 letters, rounded, and the line height (ascent
     // plus descent, each rounded up), of the face at the given pixel size.
-    measure: function(face, pixels) {
-      var canvas = NumerelloLayout.canvas || (NumerelloLayout.canvas = document.createElement('canvas'));
-      var context = canvas.getContext('2d');
+    measure: function (face, pixels) {
+      const canvas =
+        NumerelloLayout.canvas || (NumerelloLayout.canvas = document.createElement('canvas'));
+      const context = canvas.getContext('2d');
       context.font = pixels + 'px "' + face + '", sans-serif';
-      var metrics = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
-      var alphabet = Math.round(metrics.width);
+      const metrics = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
+      const alphabet = Math.round(metrics.width);
       return {
         baseX: Math.floor((Math.floor(alphabet / 26) + 1) / 2),
         baseY: Math.ceil(metrics.fontBoundingBoxAscent) + Math.ceil(metrics.fontBoundingBoxDescent),
       };
     },
-    choose: function(face, pointSize, width, height) {
-      var natural = pointSize * 96 / 72;
-      var units = NumerelloLayout.measure(face, natural);
-      var naturalWidth = width * units.baseX / 4, naturalHeight = height * units.baseY / 8;
-      var room = window.innerWidth - NumerelloLayout.kMargin;
-      var widthFit = room / naturalWidth;
-      var fit = Math.min(widthFit,
-                         (window.innerHeight - NumerelloLayout.kMargin - NumerelloLayout.kChrome) /
-                             naturalHeight);
-      var scale = Math.min(NumerelloLayout.kMaxScale, Math.max(NumerelloLayout.kMinScale, fit));
-      var smallest = NumerelloLayout.kLegible / natural;
-      if (widthFit < scale) // narrower than the dialog at 16 px: smaller, while legible
+    choose: function (face, pointSize, width, height) {
+      const natural = (pointSize * 96) / 72;
+      const units = NumerelloLayout.measure(face, natural);
+      const naturalWidth = (width * units.baseX) / 4,
+        naturalHeight = (height * units.baseY) / 8;
+      const room = window.innerWidth - NumerelloLayout.kMargin;
+      const widthFit = room / naturalWidth;
+      const fit = Math.min(
+        widthFit,
+        (window.innerHeight - NumerelloLayout.kMargin - NumerelloLayout.kChrome) / naturalHeight,
+      );
+      let scale = Math.min(NumerelloLayout.kMaxScale, Math.max(NumerelloLayout.kMinScale, fit));
+      const smallest = NumerelloLayout.kLegible / natural;
+      if (widthFit < scale)
+        // narrower than the dialog at 16 px: smaller, while legible
         scale = Math.max(smallest, widthFit);
-      var pixels = natural * scale;
-      var scaled = NumerelloLayout.measure(face, pixels);
+      let pixels = natural * scale;
+      let scaled = NumerelloLayout.measure(face, pixels);
       // Wider than the window at this scale (the letters' widths round up): one step smaller,
       // while the text stays legible.
-      while (width * scaled.baseX / 4 > room && pixels - 0.5 >= natural * smallest) {
+      while ((width * scaled.baseX) / 4 > room && pixels - 0.5 >= natural * smallest) {
         pixels -= 0.5;
         scaled = NumerelloLayout.measure(face, pixels);
       }
       return {
-        face: face, pixels: pixels, natural: units, baseX: scaled.baseX,
+        face: face,
+        pixels: pixels,
+        natural: units,
+        baseX: scaled.baseX,
         baseY: Math.max(scaled.baseY, NumerelloLayout.kMinLine),
       };
     },
     // The dialog's client size and font, from its last choice (record.layout).
-    apply: function(record, width, height) {
-      var last = record.layout;
+    apply: function (record, width, height) {
+      const last = record.layout;
       record.client.style.width = width + 'px';
       record.client.style.height = height + 'px';
       record.frame.style.fontSize = last.pixels + 'px';
@@ -67,15 +74,13 @@ mergeInto(LibraryManager.library, {
       record.frame.dataset.naturalUnits = last.natural.baseX + 'x' + last.natural.baseY;
       if (!record.onResize) {
         // Removed again when the dialog is destroyed (numerello_dom_destroy).
-        var pending = false;
-        record.onResize = function() {
-          if (pending || record.ended)
-            return;
+        let pending = false;
+        record.onResize = function () {
+          if (pending || record.ended) return;
           pending = true;
-          requestAnimationFrame(function() {
+          requestAnimationFrame(function () {
             pending = false;
-            if (!record.ended)
-              Module['_numerello_web_relayout'](record.handle);
+            if (!record.ended) Module['_numerello_web_relayout'](record.handle);
           });
         };
         window.addEventListener('resize', record.onResize);
