@@ -17,17 +17,18 @@
 namespace {
 
 // The stop threshold of the fraction digits: the double nearest to 10^-6.
-constexpr double kThreshold = 0.000001;
-static_assert(BitCast<std::uint64_t>(kThreshold) == 0x3EB0C6F7A0B5ED8DULL);
+constexpr double kFractionStopThreshold = 0.000001;
+static_assert(BitCast<std::uint64_t>(kFractionStopThreshold) == 0x3EB0C6F7A0B5ED8DULL);
 constexpr int kMaxFractionDigits = 15;
-// The threshold in units of 2^-64, rounded up: kThreshold = M * 2^-72 with M its 53-bit
-// mantissa, so kThreshold * 2^64 = M / 2^8. For an integer r, r >= kThreshold * 2^64 exactly when
-// r >= kThresholdFixed.
-constexpr std::uint64_t kThresholdFixed = [] {
-    const auto bits = BitCast<std::uint64_t>(kThreshold);
+// The threshold in units of 2^-64, rounded up: kFractionStopThreshold = M * 2^-72 with M its 53-bit
+// mantissa, so kFractionStopThreshold * 2^64 = M / 2^8. For an integer r, r >=
+// kFractionStopThreshold * 2^64 exactly when r >= kFractionStopThresholdFixed.
+constexpr std::uint64_t kFractionStopThresholdFixed = [] {
+    const auto bits = BitCast<std::uint64_t>(kFractionStopThreshold);
     const std::uint64_t mantissa =
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    static_assert((0x3EB0C6F7A0B5ED8DULL >> 52) == 1023 - 20); // 2^-20 <= kThreshold < 2^-19
+    static_assert((0x3EB0C6F7A0B5ED8DULL >> 52) ==
+                  1023 - 20); // 2^-20 <= kFractionStopThreshold < 2^-19
     return (mantissa + 255) >> 8;
 }();
 constexpr std::int32_t kNoDigit = 100;
@@ -53,15 +54,13 @@ constexpr std::array<double, kMaxFractionDigits + 1> kDigitWeights = [] {
     return weights;
 }();
 
-// The value of a character as a digit (digit_scan's table: 100 for no digit, the point
-// included), and the digit characters, inlined into the readers' and writers' loops.
-inline std::int32_t Digit(char16_t character) {
+// The value of a character as a digit, or kNoDigit (100) for every other character, the point
+// included (digit_scan's table; CConversion::DigitValue gives the point -1), inlined into the
+// readers' loops.
+inline std::int32_t DigitOrNone(char16_t character) {
     return character < std::size(digit_scan::kDigitTable.values)
                ? digit_scan::kDigitTable.values[character]
                : kNoDigit;
-}
-inline char DigitCharacter(std::int32_t digit) {
-    return static_cast<std::uint32_t>(digit) > 15 ? '?' : kDigitChars[digit];
 }
 
 template <int Base> constexpr int kBitsPerDigit = CConversion::BitsPerDigit(Base);
@@ -106,7 +105,7 @@ template <int bitsPerDigit> std::size_t WriteWordDigits(std::uint64_t whole, cha
 // A double's integer part in base 2^bitsPerDigit, most significant digit first, "0" for zero.
 // Exact for every finite magnitude: the digits are bit groups of mantissa * 2^exponent.
 // Returns the number of characters written; out must hold 1024 characters.
-template <int bitsPerDigit> std::size_t WriteIntegerDigits(double integer, char16_t* out) {
+template <int bitsPerDigit> std::size_t WriteIntegerPartInBase(double integer, char16_t* out) {
     assert(integer >= 0.0 && std::isfinite(integer) && integer == std::trunc(integer));
     if (integer < 1.0) {
         out[0] = u'0';
@@ -144,11 +143,7 @@ CConversion::CConversion() {
 }
 
 std::int32_t CConversion::DigitValue(char16_t character) {
-    return character == u'.' ? kPoint : Digit(character);
-}
-
-char CConversion::DigitChar(std::int32_t digit) {
-    return DigitCharacter(digit);
+    return character == u'.' ? kPoint : DigitOrNone(character);
 }
 
 namespace {
@@ -183,7 +178,7 @@ template <int Base> bool CheckLongNumeral(CheckedNumeral& numeral) {
             for (std::size_t i = 0; i < numeral.length; ++i)
                 if (i != numeral.point)
                     numeral.digits = (numeral.digits << bits) |
-                                     static_cast<std::uint64_t>(Digit(numeral.characters[i]));
+                                     static_cast<std::uint64_t>(DigitOrNone(numeral.characters[i]));
     return true;
 }
 
@@ -198,8 +193,8 @@ template <int Base> bool CheckShortNumeral(CheckedNumeral& numeral) {
     for (std::size_t i = 0; i < n; ++i) {
         // In base ten the digits are the codes '0' to '9' alone: a subtraction gives the value,
         // and the table is for the other bases.
-        const std::int32_t v =
-            Base == 10 ? static_cast<std::int32_t>(characters[i]) - '0' : Digit(characters[i]);
+        const std::int32_t v = Base == 10 ? static_cast<std::int32_t>(characters[i]) - '0'
+                                          : DigitOrNone(characters[i]);
         // One unsigned test sends the point and every non-digit down the rare path.
         if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(Base - 1)) [[unlikely]] {
             if (characters[i] != u'.' || numeral.point != n) {
@@ -322,13 +317,13 @@ template <int Base> IntegerPlaces AddIntegerPlaces(const CheckedNumeral& numeral
     const std::size_t point = numeral.point;
     unsigned added = 0;
     for (std::size_t k = std::min(numeral.zerosUpTo, point); k < point; ++k) {
-        std::int32_t d = Digit(characters[k]);
+        std::int32_t d = DigitOrNone(characters[k]);
         if (d == 0) {
             // A run of zeros adds nothing: find its end many characters a step.
             k = digit_scan::SkipZeros(characters, k, point);
             if (k == point)
                 break;
-            d = Digit(characters[k]);
+            d = DigitOrNone(characters[k]);
         }
         const double weight = PlaceWeight<Base>(static_cast<std::ptrdiff_t>(point - k - 1));
         sum = CConversion::AddProduct(sum, d, weight);
@@ -351,14 +346,14 @@ template <int Base> double AddFractionPlaces(const CheckedNumeral& numeral, doub
     const char16_t* const characters = numeral.characters;
     const std::size_t point = numeral.point;
     for (std::size_t j = point + 1; j < numeral.length; ++j) {
-        std::int32_t d = Digit(characters[j]);
+        std::int32_t d = DigitOrNone(characters[j]);
         if (d == 0) {
             // A run of zeros adds nothing (the 300 after "0." of a subnormal): its end many
             // characters a step.
             j = digit_scan::SkipZeros(characters, j, numeral.length);
             if (j == numeral.length)
                 break;
-            d = Digit(characters[j]);
+            d = DigitOrNone(characters[j]);
         }
         const double weight = PlaceWeight<Base>(-static_cast<std::ptrdiff_t>(j - point));
         if (weight == 0.0)
@@ -475,13 +470,13 @@ template <int Base> std::size_t WriteFractionDigits(double fraction, char16_t* o
     if (biased != 0 && fixedShift >= 0) {
         // Multiplying by the base shifts the fixed-point fraction left: its top bits are the
         // next digit and what stays is the rest, exactly, in 2^-64 units. rest >= threshold is
-        // then fixed >= kThresholdFixed, the threshold in 2^-64 units rounded up.
+        // then fixed >= kFractionStopThresholdFixed, the threshold in 2^-64 units rounded up.
         std::uint64_t fixed = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52))
                               << fixedShift;
         for (int written = 1; written <= kMaxFractionDigits; ++written) {
             out[length++] = static_cast<unsigned char>(kDigitChars[fixed >> (64 - bitsPerDigit)]);
             fixed <<= bitsPerDigit;
-            if (fixed < kThresholdFixed)
+            if (fixed < kFractionStopThresholdFixed)
                 break;
         }
         return length;
@@ -492,9 +487,9 @@ template <int Base> std::size_t WriteFractionDigits(double fraction, char16_t* o
         const double shifted = fraction * kDigitWeights<Base>[static_cast<std::size_t>(written)];
         const auto whole = static_cast<std::uint64_t>(shifted);
         out[length++] = static_cast<unsigned char>(
-            DigitCharacter(static_cast<std::int32_t>(whole & (Base - 1))));
+            CConversion::DigitChar(static_cast<std::int32_t>(whole & (Base - 1))));
         const double rest = shifted - static_cast<double>(whole);
-        if (!(rest >= kThreshold))
+        if (!(rest >= kFractionStopThreshold))
             break;
     }
     return length;
@@ -507,7 +502,7 @@ template <int Base> char16_t NegativeFractionDigit(double value) {
     assert(value < 0.0);
     if (value <= -1.0)
         return u'?';
-    return static_cast<unsigned char>(DigitCharacter(TruncateToInt32(value * Base)));
+    return static_cast<unsigned char>(CConversion::DigitChar(TruncateToInt32(value * Base)));
 }
 
 } // namespace
@@ -542,7 +537,7 @@ template <int Base> void CConversion::Write() {
         magnitude = std::trunc(absolute);
     }
     char16_t* const buffer = m_strOutput.Overwrite(room);
-    std::size_t length = WriteIntegerDigits<bitsPerDigit>(magnitude, buffer);
+    std::size_t length = WriteIntegerPartInBase<bitsPerDigit>(magnitude, buffer);
     buffer[length++] = u'.';
     if (value < 0.0)
         buffer[length++] = NegativeFractionDigit<Base>(value);

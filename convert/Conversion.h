@@ -60,7 +60,9 @@ public:
     // and 100 (no digit in any base) for every other 16-bit code.
     static std::int32_t DigitValue(char16_t character);
     // The upper-case digit character for 0 to 15, "?" for any other value.
-    static char DigitChar(std::int32_t digit);
+    static constexpr char DigitChar(std::int32_t digit) {
+        return static_cast<std::uint32_t>(digit) > 15 ? '?' : "0123456789ABCDEF"[digit];
+    }
 
     // Each reader sets m_strDecimal to the "%f" text of the numeral in m_strInput and m_dValue to
     // its value, or, when the numeral is not one of its base, m_strDecimal to "Errore" and leaves

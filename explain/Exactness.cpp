@@ -211,7 +211,7 @@ struct NumeralDigits {
     std::vector<std::uint8_t> fraction;
 };
 
-std::uint8_t DigitOf(char16_t c) {
+std::uint8_t ValueOfValidDigit(char16_t c) {
     return static_cast<std::uint8_t>(c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10);
 }
 
@@ -223,10 +223,10 @@ NumeralDigits DigitsOf(std::u16string_view numeral) {
         point == std::u16string_view::npos ? std::u16string_view() : numeral.substr(point + 1);
     digits.integer.reserve(integer.size());
     for (const char16_t c : integer)
-        digits.integer.push_back(DigitOf(c));
+        digits.integer.push_back(ValueOfValidDigit(c));
     digits.fraction.reserve(fraction.size());
     for (const char16_t c : fraction)
-        digits.fraction.push_back(DigitOf(c));
+        digits.fraction.push_back(ValueOfValidDigit(c));
     return digits;
 }
 
@@ -253,9 +253,9 @@ RoundedDifference DecimalDifferenceInFull(std::u16string_view numeral, std::stri
         return static_cast<std::ptrdiff_t>(integerLength - integerSize + i);
     };
     for (std::size_t i = 0; i < numeralInteger.size(); ++i)
-        a[place(numeralInteger.size(), i)] = DigitOf(numeralInteger[i]);
+        a[place(numeralInteger.size(), i)] = ValueOfValidDigit(numeralInteger[i]);
     for (std::size_t i = 0; i < numeralFraction.size(); ++i)
-        a[place(0, i)] = DigitOf(numeralFraction[i]);
+        a[place(0, i)] = ValueOfValidDigit(numeralFraction[i]);
     for (std::size_t i = 0; i < exactInteger.size(); ++i)
         b[place(exactInteger.size(), i)] = static_cast<std::uint8_t>(exactInteger[i] - '0');
     for (std::size_t i = 0; i < exactFraction.size(); ++i)
@@ -435,7 +435,7 @@ bool IsTheDouble(std::u16string_view numeral, unsigned bitsPerDigit, double valu
             continue;
         if (++count * bitsPerDigit > 64)
             return false;
-        digits = digits << bitsPerDigit | DigitOf(numeral[i]);
+        digits = digits << bitsPerDigit | ValueOfValidDigit(numeral[i]);
     }
     // numeral = digits * 2^(bitsPerDigit * (the places of the last digit: below the point
     // negative)).

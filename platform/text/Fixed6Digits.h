@@ -191,7 +191,7 @@ inline SixDecimals SplitSixDecimals(double value) {
 
 // The digits of integer, ending just before end, from the last one back: eight at a time while
 // more than eight are left, then two at a time.
-inline void WriteIntegerDigits(std::uint64_t integer, char16_t* out, char16_t* end) {
+inline void WriteDecimalDigitsEndingAt(std::uint64_t integer, char16_t* out, char16_t* end) {
     if (integer >= 100000000) [[unlikely]] {
         do {
             end -= 8;
@@ -217,7 +217,7 @@ inline std::size_t WriteFixed6Integer(char16_t* out, double value) {
     char16_t* const point = out + integerDigits;
     *point = u'.';
     WriteDigitPairs<3>(decimals, point + 1);
-    WriteIntegerDigits(integer, out, point);
+    WriteDecimalDigitsEndingAt(integer, out, point);
     return integerDigits + 7;
 }
 
@@ -310,7 +310,7 @@ inline std::size_t WriteFixed6LargeInteger(char16_t* out, double value) {
     // The top group without its leading zeros, every other one with all its digits.
     const std::uint64_t top = groups[groupCount - 1];
     std::size_t length = DecimalDigitCount(top);
-    WriteIntegerDigits(top, out, out + length);
+    WriteDecimalDigitsEndingAt(top, out, out + length);
     for (std::size_t g = groupCount - 1; g-- > 0;) {
         std::uint64_t group = groups[g];
         char16_t* at = out + length;

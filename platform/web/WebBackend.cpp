@@ -19,8 +19,8 @@
 extern "C" {
 int numerello_dom_available();
 void numerello_dom_set_language(const char* language);
-int numerello_dom_base_units(int dialog, const char16_t* face, int length, int pointSize,
-                             int width, int height);
+int numerello_dom_base_units(int dialog, const char16_t* face, int length, int pointSize, int width,
+                             int height);
 int numerello_dom_create_dialog(const char16_t* caption, int length, const char16_t* face,
                                 int faceLength, int closeButton, int okCommand, int cancelCommand);
 int numerello_dom_create_control(int dialog, const char* kind, const char* facts, int id,
