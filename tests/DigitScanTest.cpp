@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The readers' many-at-a-time character check and zero skipping against the one-at-a-time
-// reference, over numerals built to put every kind of character at every position of a block.
+// reference, over numerals built to put every kind of character at every position of a block;
+// and both against what the test itself knows of each numeral, so that a target without SSE2,
+// whose many-at-a-time path is the one-at-a-time one, still tests it against something else.
 
 #include "convert/DigitScan.h"
 
@@ -12,6 +14,14 @@
 
 namespace {
 
+// The digit a character stands for in any base up to 16, or -1.
+int DigitOf(char16_t c) {
+    return c >= u'0' && c <= u'9'   ? c - u'0'
+           : c >= u'A' && c <= u'F' ? c - u'A' + 10
+           : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                                    : -1;
+}
+
 template <std::int32_t Highest> void CompareScans(const std::u16string& numeral) {
     std::size_t fast = 0;
     std::size_t slow = 0;
@@ -22,8 +32,15 @@ template <std::int32_t Highest> void CompareScans(const std::u16string& numeral)
         ASSERT_EQ(numeral[i], u'0') << "zeros up to " << zerosUpTo;
     const bool slowOk = digit_scan::ScanOneByOne<Highest>(numeral.data(), numeral.size(), slow);
     ASSERT_EQ(fastOk, slowOk) << "highest digit " << Highest << ", length " << numeral.size();
+    // Every character a digit of the base or the one point; the point's place, or the length.
+    const bool valid = std::count(numeral.begin(), numeral.end(), u'.') <= 1 &&
+                       std::all_of(numeral.begin(), numeral.end(), [](char16_t c) {
+                           return c == u'.' || (DigitOf(c) >= 0 && DigitOf(c) <= Highest);
+                       });
+    ASSERT_EQ(fastOk, valid) << "highest digit " << Highest << ", length " << numeral.size();
     if (fastOk) {
         ASSERT_EQ(fast, slow) << "highest digit " << Highest << ", length " << numeral.size();
+        ASSERT_EQ(fast, std::min(numeral.find(u'.'), numeral.size()));
     }
 }
 
@@ -59,6 +76,7 @@ TEST(DigitScan, SkipZerosFindsTheEndOfEveryRun) {
             EXPECT_EQ(digit_scan::SkipZeros(text.data(), 0, length),
                       digit_scan::SkipZerosScalar(text.data(), 0, length))
                 << "length " << length << ", run to " << end;
+            EXPECT_EQ(digit_scan::SkipZeros(text.data(), 0, length), end) << "length " << length;
         }
     }
 }

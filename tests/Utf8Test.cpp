@@ -70,6 +70,8 @@ TEST(Utf8, WideningManyAtATimeAgreesWithOneByOne) {
             ASSERT_EQ(fastOk, bad == length);
             if (fastOk) {
                 ASSERT_EQ(fast, plain) << length;
+                // Against the test's own widening too: without SSE2 the two above are one loop.
+                ASSERT_EQ(fast, std::u16string(bytes.begin(), bytes.end())) << length;
             }
         }
     }
@@ -95,6 +97,7 @@ TEST(Utf8, NarrowingManyAtATimeAgreesWithOneByOne) {
             ASSERT_EQ(fastOk, bad == length);
             if (fastOk) {
                 ASSERT_EQ(fast, plain) << length;
+                ASSERT_EQ(fast, std::string(units.begin(), units.end())) << length;
             }
         }
     }
