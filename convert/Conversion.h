@@ -99,7 +99,9 @@ public:
     }
 
     // Each writer sets m_strOutput to m_dValue written in its base (integer digits, ".", one to
-    // fifteen fraction digits), or copies m_strDecimal through when it is "Errore".
+    // fifteen fraction digits), or copies m_strDecimal through when it is "Errore". A value no
+    // reader gives (negative, infinite, NaN) writes a defined text with "?" for the digits that
+    // have no value.
     void WriteBinary();
     void WriteHex();
     void WriteOctal();

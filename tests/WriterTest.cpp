@@ -127,6 +127,10 @@ TEST(Writer, IntegersFrom2To64OnAreTheMantissasBitGroups) {
     }
 }
 
+// No reader gives a negative or a non-finite value (a numeral has no sign, and one beyond the
+// double range reads as "Errore"), so no input of the dialog or the converter reaches the next
+// two tests. They hold the writers' own contract for any value a caller puts in m_dValue (the
+// fields are public): a defined text with question marks, never undefined behaviour.
 TEST(Writer, ValuesOfMinusOneOrLessWriteTheMagnitudeAndOneQuestionMark) {
     const WriteCase cases[] = {
         {"-1", -1.0, "1.?", "1.?", "1.?"},
