@@ -43,6 +43,11 @@ long FdSource::Read(char* buffer, std::size_t size) {
 }
 
 bool FdSource::WouldWait() {
+#if defined(__EMSCRIPTEN__)
+    // Under node (the web build's converter, which the tests run against the native one) the
+    // descriptors have no poll: answered as a wait, so the output is flushed before each read.
+    return true;
+#endif
     pollfd request{m_fd, POLLIN, 0};
     for (;;) {
         const int ready = ::poll(&request, 1, 0);
@@ -122,7 +127,7 @@ OutputBuffer::OutputBuffer(ByteSink& sink, std::size_t block) : m_sink(sink), m_
 
 void OutputBuffer::Grow(std::size_t capacity) {
     capacity = std::max(capacity, 2 * m_capacity);
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    std::unique_ptr<char[]> data(new char[capacity]); // left unset: written before it is read
     std::copy_n(m_data.get(), m_size, data.get());
     m_data = std::move(data);
     m_capacity = capacity;

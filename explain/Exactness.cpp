@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Exactness.h"
 
+#include "PortableForms.h"
+
 #include "convert/Conversion.h"
 #include "platform/text/BitCast.h"
 
@@ -260,12 +262,13 @@ RoundedDifference DecimalDifferenceInFull(std::u16string_view numeral, std::stri
         b[place(exactInteger.size(), i)] = static_cast<std::uint8_t>(exactInteger[i] - '0');
     for (std::size_t i = 0; i < exactFraction.size(); ++i)
         b[place(0, i)] = static_cast<std::uint8_t>(exactFraction[i] - '0');
-    const auto order = std::lexicographical_compare_three_way(a, b, b, digits.end());
-    if (order == 0)
+    // Digit for digit from the first place: the first difference orders them.
+    const auto [atA, atB] = std::mismatch(a, b, b, digits.end());
+    if (atA == b)
         return {};
-    const int sign = order > 0 ? 1 : -1;
-    const std::span<std::uint8_t> larger(sign > 0 ? a : b, length);
-    const std::span<const std::uint8_t> smaller(sign > 0 ? b : a, length);
+    const int sign = *atA > *atB ? 1 : -1;
+    const std::span<std::uint8_t> larger(&*(sign > 0 ? a : b), length);
+    const std::span<const std::uint8_t> smaller(&*(sign > 0 ? b : a), length);
     int borrow = 0;
     for (std::size_t i = length; i-- > 0;) {
         int digit = larger[i] - smaller[i] - borrow;
@@ -539,31 +542,61 @@ std::string ExactDecimal(double value) {
         }
         return text;
     }
+#if defined(__cpp_lib_to_chars)
     // At most 309 integer digits, the point and 1,074 decimals (2^-1074 has that many).
     char text[1500];
     const auto result =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     assert(result.ec == std::errc());
     return std::string(text, result.ptr);
+#else
+    return PortableExactDecimal(value);
+#endif
 }
 
-std::string ShortestDecimal(double value) {
-    if (value == 0)
-        return "0";
+namespace {
+
+// The shortest digits that read back, from the library where it has the floating-point
+// std::to_chars (the same digits: PortableForms' tests), else by exact integer arithmetic.
+ShortestDigits Shortest(double value) {
+#if defined(__cpp_lib_to_chars)
     char scientific[32];
     const auto end = std::to_chars(scientific, scientific + sizeof scientific, value,
                                    std::chars_format::scientific)
                          .ptr;
-    const auto length = static_cast<std::size_t>(end - scientific);
     // d[.ddd]e+XX or e-XX: the shortest digits and the decimal exponent.
     const auto e = static_cast<std::size_t>(std::find(scientific, end, 'e') - scientific);
-    char digits[24];
-    std::size_t count = 0;
+    ShortestDigits shortest;
     for (std::size_t i = 0; i < e; ++i)
         if (scientific[i] != '.')
-            digits[count++] = scientific[i];
-    int exponent = 0;
-    std::from_chars(scientific + e + 1 + (scientific[e + 1] == '+'), end, exponent);
+            shortest.digits += scientific[i];
+    std::from_chars(scientific + e + 1 + (scientific[e + 1] == '+'), end, shortest.exponent);
+    return shortest;
+#else
+    return PortableShortestDigits(value);
+#endif
+}
+
+} // namespace
+
+std::string ShortestDecimal(double value) {
+    if (value == 0)
+        return "0";
+    const ShortestDigits shortest = Shortest(value);
+    const char* const digits = shortest.digits.data();
+    const std::size_t count = shortest.digits.size();
+    const int exponent = shortest.exponent;
+    // The scientific form, as std::to_chars writes it: d[.ddd]e+XX or e-XX, two exponent digits
+    // at least.
+    std::string scientific(digits, 1);
+    if (count > 1)
+        scientific.append(".").append(digits + 1, count - 1);
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    scientific += exponent < 0 ? "e-" : "e+";
+    if (magnitude < 10)
+        scientific += '0';
+    scientific += std::to_string(magnitude);
+    const std::size_t length = scientific.size();
     // The same digits in fixed notation: integer digits and zeros, or a point among the digits,
     // or "0." and zeros before them; taken when no longer than the scientific text.
     const std::size_t fixedLength =
@@ -571,7 +604,7 @@ std::string ShortestDecimal(double value) {
         : exponent >= 0                         ? count + 1
                                                 : count + 1 + static_cast<std::size_t>(-exponent);
     if (fixedLength > length)
-        return std::string(scientific, length);
+        return scientific;
     std::string fixed;
     fixed.reserve(fixedLength);
     if (exponent >= static_cast<int>(count) - 1) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Facts.h"
 
+#include "PortableForms.h"
 #include "ReadsBack.h"
 #include "platform/text/BitCast.h"
 #include "platform/text/Utf8.h"
@@ -15,9 +16,13 @@ using namespace text; // the UTF-8 codec
 namespace {
 
 std::string HexForm(double value) {
+#if defined(__cpp_lib_to_chars)
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::hex);
     return "0x" + std::string(text, result.ptr);
+#else
+    return PortableHexForm(value);
+#endif
 }
 
 ValueFacts Describe(double value) {

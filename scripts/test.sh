@@ -68,6 +68,13 @@ grep 'tests passed' build/web/ctest.log
 echo "== release build"
 build default
 
+echo "== the WebAssembly converter under node: the same bytes as the release build"
+# The web build's engine and explanation (the converter built for node) against the release
+# build's, over lines of every kind, in the plain, --json and --explain forms.
+/usr/bin/python3 tests/process/lines_of_every_kind.py 20000 23 build/web/lines
+timeout 600 bash tests/process/same_output.sh build/default/cli/numerello-convert \
+    build/web/cli/numerello-convert-node build/web/lines "WebAssembly under node"
+
 echo "== a distribution's most aggressive flags: the same bytes as the release build"
 # Every flag that could change the arithmetic, in CXXFLAGS and LDFLAGS as a packager sets them:
 # the build's own flags must undo them, and the programs' start must undo crtfastmath.o's

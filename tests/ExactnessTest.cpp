@@ -5,6 +5,8 @@
 
 #include "explain/Exactness.h"
 #include "explain/BigInt.h"
+#include "explain/PortableForms.h"
+#include "platform/text/BitCast.h"
 
 #include <gtest/gtest.h>
 
@@ -428,6 +430,50 @@ TEST(ExactDecimal, EveryDigitOfTheValue) {
         const auto written =
             std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
         EXPECT_EQ(explain::ExactDecimal(value), std::string(text, written.ptr))
+            << std::hexfloat << value;
+    }
+}
+
+// The forms the web build computes with integers alone against the library's std::to_chars:
+// doubles of every exponent (subnormals and the largest included), with the smallest, the
+// largest and random significands, powers of two (whose gap below is half the one above),
+// integers, and the doubles nearest to short decimals and to their midpoints (the ties).
+TEST(PortableForms, AreTheLibrarysOnDoublesOfEveryExponent) {
+    std::mt19937_64 random(37);
+    std::vector<double> values = {0.0, 5e-324, 1.7976931348623157e308, 0.1, 0.3,
+                                  1.0, 2.0,    9007199254740993.0};
+    for (std::uint64_t biased = 0; biased < 2047; ++biased) {
+        for (const std::uint64_t fraction :
+             {std::uint64_t{0}, std::uint64_t{1}, (std::uint64_t{1} << 52) - 1, random() >> 12,
+              random() >> 12, random() >> 12, random() >> 40})
+            values.push_back(BitCast<double>(biased << 52 | fraction));
+    }
+    for (int i = 0; i < 3000; ++i) {
+        const double digits = static_cast<double>(random() % 100000);
+        const int exponent = static_cast<int>(random() % 60) - 30;
+        values.push_back(digits * std::pow(10.0, exponent));
+        values.push_back((digits + 0.5) * std::pow(10.0, exponent));
+        values.push_back(static_cast<double>(random() >> (random() % 64)));
+    }
+    for (const double value : values) {
+        if (!(value >= 0) || std::isinf(value))
+            continue;
+        char text[1600];
+        // The shortest digits and exponent, from the scientific form.
+        const auto end =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+        const std::string scientific(text, end);
+        std::string digits;
+        for (char c : scientific.substr(0, scientific.find('e')))
+            if (c != '.')
+                digits += c;
+        const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
+        const explain::ShortestDigits shortest = explain::PortableShortestDigits(value);
+        ASSERT_EQ(shortest.digits, value == 0 ? "0" : digits) << std::hexfloat << value;
+        ASSERT_EQ(shortest.exponent, value == 0 ? 0 : exponent) << std::hexfloat << value;
+        const auto hex = std::to_chars(text, text + sizeof text, value, std::chars_format::hex).ptr;
+        ASSERT_EQ(explain::PortableHexForm(value), "0x" + std::string(text, hex)) << value;
+        ASSERT_EQ(explain::PortableExactDecimal(value), explain::ExactDecimal(value))
             << std::hexfloat << value;
     }
 }
