@@ -183,8 +183,10 @@ template <int Base> bool CheckLongNumeral(CheckedNumeral& numeral) {
 }
 
 // Short numerals, one character a step, the digits gathered on the way. A second point fails
-// the check; read as a digit of value -1 it would make the value negative.
-template <int Base> bool CheckShortNumeral(CheckedNumeral& numeral) {
+// the check; read as a digit of value -1 it would make the value negative. WhyReadFails takes
+// its own instance (FindFault), which notes the character that failed: the reader's stays the
+// one caller's, inlined into it.
+template <int Base, bool FindFault = false> bool CheckShortNumeral(CheckedNumeral& numeral) {
     constexpr int bits = kBitsPerDigit<Base>;
     const char16_t* const characters = numeral.characters;
     const std::size_t n = numeral.length;
@@ -198,7 +200,8 @@ template <int Base> bool CheckShortNumeral(CheckedNumeral& numeral) {
         // One unsigned test sends the point and every non-digit down the rare path.
         if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(Base - 1)) [[unlikely]] {
             if (characters[i] != u'.' || numeral.point != n) {
-                numeral.failedAt = i;
+                if constexpr (FindFault)
+                    numeral.failedAt = i;
                 return false;
             }
             numeral.point = i;
@@ -368,8 +371,11 @@ template <int Base> double AddFractionPlaces(const CheckedNumeral& numeral, doub
 }
 
 // The reader's rule itself: the value of a numeral of the base, false when it is none (a
-// character that is no digit, a second point, or a value beyond the double range).
-template <int Base> bool ReadValue(std::u16string_view input, double& value) {
+// character that is no digit, a second point, or a value beyond the double range). Always
+// inlined, as CheckShortNumeral is: its callers beside the reader (DecimalValue, WhyReadFails)
+// would otherwise make it a call of its own in the reader's path.
+template <int Base>
+[[gnu::always_inline]] inline bool ReadValue(std::u16string_view input, double& value) {
     // Every character is checked before anything is summed: a bad one anywhere fails the read.
     CheckedNumeral numeral;
     numeral.characters = input.data();
@@ -417,21 +423,26 @@ bool CConversion::DecimalValue(std::u16string_view numeral, double& value) {
 
 namespace {
 
-// The reader's own check decides; a failed one is checked again one character a step (the short
-// check, which reads a numeral of any length) to find the character.
-template <int Base> CConversion::ReadOutcome ReadOutcomeOf(std::u16string_view input) {
+// The reader's short check (it reads a numeral of any length), in an instance of its own that
+// notes the character that fails it; when none does, the reader itself says whether the value
+// lies beyond the double range.
+template <int Base>
+CConversion::ReadOutcome ReadOutcomeOf(std::u16string_view input, void (CConversion::*read)()) {
     using Fault = CConversion::ReadFault;
-    double value = 0.0;
-    if (ReadValue<Base>(input, value))
-        return {Fault::kRead, 0};
     CheckedNumeral numeral;
     numeral.characters = input.data();
     numeral.length = input.size();
     numeral.point = numeral.length;
-    if (CheckShortNumeral<Base>(numeral))
-        return {Fault::kBeyondRange, 0};
-    const std::size_t at = numeral.failedAt;
-    return {input[at] == u'.' ? Fault::kSecondPoint : Fault::kNotADigit, at};
+    if (!CheckShortNumeral<Base, true>(numeral)) {
+        const std::size_t at = numeral.failedAt;
+        return {input[at] == u'.' ? Fault::kSecondPoint : Fault::kNotADigit, at};
+    }
+    // Every character is fine: the read fails only beyond the double range, as the reader says.
+    CConversion fields;
+    fields.m_strInput = Text(input);
+    (fields.*read)();
+    return {fields.m_strDecimal == Text(CConversion::kErrore) ? Fault::kBeyondRange : Fault::kRead,
+            0};
 }
 
 } // namespace
@@ -439,14 +450,14 @@ template <int Base> CConversion::ReadOutcome ReadOutcomeOf(std::u16string_view i
 CConversion::ReadOutcome CConversion::WhyReadFails(std::u16string_view numeral, int radix) {
     switch (radix) {
     case 2:
-        return ReadOutcomeOf<2>(numeral);
+        return ReadOutcomeOf<2>(numeral, &CConversion::ReadBinary);
     case 8:
-        return ReadOutcomeOf<8>(numeral);
+        return ReadOutcomeOf<8>(numeral, &CConversion::ReadOctal);
     case 10:
-        return ReadOutcomeOf<10>(numeral);
+        return ReadOutcomeOf<10>(numeral, &CConversion::ReadDecimal);
     default:
         assert(radix == 16);
-        return ReadOutcomeOf<16>(numeral);
+        return ReadOutcomeOf<16>(numeral, &CConversion::ReadHex);
     }
 }
 
@@ -582,16 +593,6 @@ bool Equals(std::u16string_view text, std::string_view literal) {
 }
 
 } // namespace
-
-void CConversion::Load(std::string_view numeral, std::int32_t from, std::int32_t to,
-                       std::vector<text::Replacement>* replacements) {
-    if (replacements != nullptr)
-        text::DecodeUtf8(numeral, m_strInput, *replacements);
-    else
-        text::DecodeUtf8(numeral, m_strInput);
-    m_nFromBase = from;
-    m_nToBase = to;
-}
 
 bool CConversion::IsSentinel(const Text& output) {
     const std::u16string_view text = output.View();

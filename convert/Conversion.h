@@ -48,9 +48,18 @@ public:
 
     // A request as the command line and the benchmarks take it, ready for Convert: the numeral's
     // UTF-8 bytes decoded into m_strInput (each ill-formed part one U+FFFD, each recorded in
-    // replacements when it is given) and the two base indices.
+    // replacements in the second form) and the two base indices.
+    void Load(std::string_view numeral, std::int32_t from, std::int32_t to) {
+        text::DecodeUtf8(numeral, m_strInput);
+        m_nFromBase = from;
+        m_nToBase = to;
+    }
     void Load(std::string_view numeral, std::int32_t from, std::int32_t to,
-              std::vector<text::Replacement>* replacements = nullptr);
+              std::vector<text::Replacement>& replacements) {
+        text::DecodeUtf8(numeral, m_strInput, replacements);
+        m_nFromBase = from;
+        m_nToBase = to;
+    }
 
     // Source dispatch, then target dispatch: reads m_strInput in base m_nFromBase and leaves the
     // text for base m_nToBase in m_strOutput. Input and indices are left as they are.

@@ -83,7 +83,7 @@ ReadFailure WhyTheReadFailed(const Text& numeral, int base, std::string_view byt
 
 Facts Gather(CConversion& fields, std::string_view numeral, std::int32_t from, std::int32_t to) {
     std::vector<Replacement> replacements;
-    fields.Load(numeral, from, to, &replacements);
+    fields.Load(numeral, from, to, replacements);
     Facts facts;
     facts.before = fields.m_dValue;
     fields.Convert();
