@@ -310,15 +310,23 @@ enum class IntegerPlaces { kInfinite, kAdded, kSettled };
 // The integer places, most significant first, each product added at once: the last bits of a
 // decimal read depend on this order. A zero digit adds nothing, so it is skipped; that also
 // keeps a run of leading zeros on places beyond the double range from turning the sum into
-// 0 * infinity. Infinite once the sum is: no later place can bring it back. Every eighth place
-// added, the sum may be settled, by the proof of AddFractionPlaces below: every later place,
-// integer or fraction, weighs less, so its product is at most fl((Base - 1) * w) for the current
-// weight w, and one below half the gap to the next double up leaves the sum where it is. (Not
-// at DBL_MAX, whose next double up is infinity: an addend of half its gap, 2^970, overflows.)
+// 0 * infinity. Infinite once the sum is: no later place can bring it back.
+// The sum is settled at the first place p whose fl((Base - 1) * w_p) lies below `settle`, half
+// the gap above the sum of the first place added. The proof: every place from p on, integer or
+// fraction, weighs at most w_p, so its product, rounded, is at most fl((Base - 1) * w_p) (the
+// digits are at most Base - 1 and rounding is monotonic). The sums only grow (every product is
+// 0 or more), and half the gap above a positive double never shrinks as it grows, so `settle`
+// is at most half the gap above every later sum; an addend below half the gap to the next
+// double up leaves a correctly rounded sum where it is, and so the sum stays put from p on. (No
+// settling from a first sum of DBL_MAX, whose next double up is infinity.) Whether `settle` is
+// used changes no bit, only the places added: it is left at zero, and its computation saved,
+// where fewer than 17 integer places follow the first (a place settles only some 53 bits below
+// the first, in base ten 17 places or more).
 template <int Base> IntegerPlaces AddIntegerPlaces(const CheckedNumeral& numeral, double& sum) {
     const char16_t* const characters = numeral.characters;
     const std::size_t point = numeral.point;
-    unsigned added = 0;
+    double settle = 0.0; // until the first place is added: nothing settles
+    bool first = true;
     for (std::size_t k = std::min(numeral.zerosUpTo, point); k < point; ++k) {
         std::int32_t d = DigitOrNone(characters[k]);
         if (d == 0) {
@@ -329,12 +337,16 @@ template <int Base> IntegerPlaces AddIntegerPlaces(const CheckedNumeral& numeral
             d = DigitOrNone(characters[k]);
         }
         const double weight = PlaceWeight<Base>(static_cast<std::ptrdiff_t>(point - k - 1));
+        if (static_cast<double>(Base - 1) * weight < settle)
+            return IntegerPlaces::kSettled;
         sum = CConversion::AddProduct(sum, d, weight);
         if (std::isinf(sum))
             return IntegerPlaces::kInfinite;
-        if (++added % 8 == 0 && sum < DBL_MAX &&
-            static_cast<double>(Base - 1) * weight < HalfGapAbove(sum))
-            return IntegerPlaces::kSettled;
+        if (first) {
+            first = false;
+            if (point - k > 17 && sum < DBL_MAX)
+                settle = HalfGapAbove(sum);
+        }
     }
     return IntegerPlaces::kAdded;
 }
