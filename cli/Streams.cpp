@@ -47,7 +47,7 @@ bool FdSource::WouldWait() {
     // Under node (the web build's converter, which the tests run against the native one) the
     // descriptors have no poll: answered as a wait, so the output is flushed before each read.
     return true;
-#endif
+#else
     pollfd request{m_fd, POLLIN, 0};
     for (;;) {
         const int ready = ::poll(&request, 1, 0);
@@ -56,6 +56,7 @@ bool FdSource::WouldWait() {
         if (errno != EINTR)
             return false; // let the read itself report the problem
     }
+#endif
 }
 
 bool FdSink::WriteAll(std::string_view bytes) {
