@@ -86,12 +86,9 @@ std::string FailureText(const ReadFailure& failure, int base) {
     case FailureKind::kCharacter: {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(failure.codePoint));
-        std::string character;
-        AppendCodePoint(character, failure.codePoint < 0xD800 || failure.codePoint > 0xDFFF
-                                       ? failure.codePoint
-                                       : 0xFFFD);
-        return "character " + std::to_string(failure.position) + ", '" + Printable(character) +
-               "' (" + code + "), is no " + BaseName(base) + " digit";
+        return "character " + std::to_string(failure.position) + ", '" +
+               PrintableCharacter(failure.codePoint) + "' (" + code + "), is no " + BaseName(base) +
+               " digit";
     }
     case FailureKind::kInvalidUtf8: {
         std::string escaped;
@@ -205,16 +202,7 @@ private:
 void RenderText(const Facts& facts, std::string& text) {
     Lines lines(text);
     Writer input = lines.Add("input");
-    input << '"';
-    // A quote in the text, escaped as well.
-    const std::string shown = Printable(facts.input);
-    std::string_view rest = shown;
-    for (auto quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
-        input << rest.substr(0, quote) << "\\\"";
-        rest.remove_prefix(quote + 1);
-    }
-    input << rest;
-    input << "\", ";
+    input << '"' << ShownNumeral(facts.input) << "\", ";
     if (facts.sourceBase != 0)
         input << "read as " << BaseName(facts.sourceBase);
     else
@@ -376,8 +364,26 @@ void RenderJson(const Facts& facts, std::string& out) {
 
 } // namespace
 
+std::string ShownNumeral(std::string_view numeral) {
+    const std::string printable = Printable(numeral);
+    std::string shown;
+    shown.reserve(printable.size());
+    // A quote in the text, escaped as well.
+    std::string_view rest = printable;
+    for (auto quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
+        shown.append(rest.substr(0, quote));
+        shown += "\\\"";
+        rest.remove_prefix(quote + 1);
+    }
+    shown.append(rest);
+    return shown;
+}
+
 std::string ExplainRequest(CConversion& fields, const Request& request, bool json) {
-    const Facts facts = Gather(fields, request.numeral, request.from, request.to);
+    return RenderFacts(Gather(fields, request.numeral, request.from, request.to), json);
+}
+
+std::string RenderFacts(const Facts& facts, bool json) {
     std::string out;
     out.reserve(768 + facts.input.size() + (facts.shown ? facts.shown->exact.size() : 0) +
                 facts.output.size());

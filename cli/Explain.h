@@ -5,6 +5,7 @@
 // as one JSON object.
 
 #include "convert/Conversion.h"
+#include "explain/Facts.h"
 
 #include <string>
 #include <string_view>
@@ -23,5 +24,11 @@ struct Request {
 // Runs the request on fields (which carry the value of the last good read, as in the plain
 // forms) and answers the explanation in the chosen form, without a final newline.
 std::string ExplainRequest(CConversion& fields, const Request& request, bool json);
+
+// The numeral as the text form shows it between its quotes: text::Printable, and '"' as \".
+std::string ShownNumeral(std::string_view numeral);
+
+// Gathered facts in either form (what ExplainRequest answers for them).
+std::string RenderFacts(const explain::Facts& facts, bool json);
 
 } // namespace cli

@@ -636,4 +636,23 @@ std::size_t FullFractionDigits(double value, unsigned bitsPerDigit) {
     return (bits + bitsPerDigit - 1) / bitsPerDigit;
 }
 
+std::string FullFraction(double value, unsigned bitsPerDigit) {
+    const std::size_t count = FullFractionDigits(value, bitsPerDigit);
+    const Dyadic d = Split(value);
+    // Digit k (from 1) of the fraction significand * 2^exponent holds the significand's bits
+    // -exponent - k * bitsPerDigit and up: those below bit 0 are zeros.
+    const auto bit = [&](std::int64_t place) -> unsigned {
+        return place >= 0 && place < 64 ? (d.significand >> place) & 1 : 0;
+    };
+    std::string digits(count, '0');
+    for (std::size_t k = 1; k <= count; ++k) {
+        const std::int64_t low = -d.exponent - static_cast<std::int64_t>(k * bitsPerDigit);
+        unsigned digit = 0;
+        for (unsigned j = 0; j < bitsPerDigit; ++j)
+            digit |= bit(low + j) << j;
+        digits[k - 1] = "0123456789ABCDEF"[digit];
+    }
+    return digits;
+}
+
 } // namespace explain

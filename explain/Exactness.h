@@ -59,4 +59,9 @@ std::string ShortestDecimal(double value);
 // 2^bitsPerDigit.
 std::size_t FullFractionDigits(double value, unsigned bitsPerDigit);
 
+// Those fraction digits themselves, in the writers' digits (0-9, A-F): a finite binary fraction
+// written in base 2^bitsPerDigit ends, and the writers' digits are its first ones, since each of
+// their steps (a multiplication by the base and the integer part taken away) is exact.
+std::string FullFraction(double value, unsigned bitsPerDigit);
+
 } // namespace explain

@@ -3,9 +3,14 @@
 // for the requests whose explanation a user most often asks for.
 
 #include "cli/Explain.h"
+#include "explain/Exactness.h"
+#include "explain/Facts.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +177,52 @@ TEST(Explain, TellsOnlyTheTruth) {
     EXPECT_NE(zero.find("the value is zero"), std::string::npos) << zero;
     const std::string one = Explain("1.0000001", C::FromDec, C::ToBin, false);
     EXPECT_NE(one.find("stops after 1 digit, where"), std::string::npos) << one;
+}
+
+// The fraction's full expansion, which the page draws beside the written digits: as long as the
+// facts count, ending in a nonzero digit, worth exactly the value's fraction, and beginning with
+// the digits the writer wrote. Over numerals whose values have from none to 1074 fraction bits.
+TEST(Explain, TheFullFractionBeginsWithTheWrittenDigits) {
+    std::mt19937 random(37);
+    std::vector<std::string> numerals = {"0.1",
+                                         "10.625",
+                                         "0",
+                                         "255",
+                                         "0.000001",
+                                         "1.0000001",
+                                         "0." + std::string(323, '0') + "5",
+                                         "4503599627370495.5"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string numeral = std::to_string(random() % 100000) + ".";
+        numeral.append(random() % 330, '0');
+        for (auto n = 1 + random() % 20; n > 0; --n)
+            numeral += static_cast<char>('0' + random() % 10);
+        numerals.push_back(numeral);
+    }
+    for (const auto& numeral : numerals) {
+        for (const std::int32_t to : {C::ToBin, C::ToOct, C::ToHex}) {
+            SCOPED_TRACE(numeral + " to " + std::to_string(to));
+            CConversion fields;
+            const explain::Facts facts = explain::Gather(fields, numeral, C::FromDec, to);
+            ASSERT_TRUE(facts.fraction);
+            const auto bits = static_cast<unsigned>(CConversion::BitsPerDigit(facts.targetBase));
+            const std::string full = explain::FullFraction(facts.value, bits);
+            ASSERT_EQ(full.size(), facts.fraction->full);
+            if (full.empty()) {
+                EXPECT_EQ(facts.value, std::trunc(facts.value));
+                continue;
+            }
+            EXPECT_NE(full.back(), '0');
+            // Every partial sum has no more significant bits than the fraction: each is exact.
+            double sum = 0;
+            for (std::size_t k = 0; k < full.size(); ++k)
+                sum += CConversion::DigitValue(static_cast<char16_t>(full[k])) *
+                       std::ldexp(1.0, -static_cast<int>((k + 1) * bits));
+            EXPECT_EQ(sum, facts.value - std::trunc(facts.value));
+            const std::string written = facts.output.substr(facts.output.find('.') + 1);
+            EXPECT_EQ(full.compare(0, written.size(), written), 0) << written << " " << full;
+        }
+    }
 }
 
 } // namespace

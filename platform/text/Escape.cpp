@@ -107,6 +107,12 @@ std::string Printable(std::string_view bytes) {
     return out;
 }
 
+std::string PrintableCharacter(std::uint32_t code) {
+    std::string character;
+    AppendCodePoint(character, code < 0xD800 || code > 0xDFFF ? code : 0xFFFD);
+    return Printable(character);
+}
+
 void AppendJsonString(std::string& out, std::string_view text) {
     // Most texts need no escape: the quotes and the text, in one piece.
     if (EndOfRun(text, 0, kJsonAsIs, '"') == text.size()) {

@@ -23,6 +23,8 @@ bool IsControlOrInvisible(std::uint32_t code);
 // "\xHH". A crafted input cannot move the cursor, change colours, break the line, reorder the text
 // or hide a character.
 std::string Printable(std::string_view bytes);
+// One character so shown (a surrogate code point, which no UTF-8 holds, as U+FFFD).
+std::string PrintableCharacter(std::uint32_t code);
 
 // A JSON string (RFC 8259) of UTF-8 text that a terminal and every JavaScript reader take safely:
 // '"' and '\\' escaped, and C0, DEL, C1, the characters Printable escapes and (for older

@@ -31,6 +31,103 @@
     if (event.target === numeralBox()) lastNumeral = event.target.value;
   });
 
+  // The explanation panel ("Perché?"): the dialog's requests of this start, as its fields held
+  // them when "Converti" was pressed (the numeral and the indices of the checked radio buttons
+  // in each group, -1 for none), which the panel replays on its own module. The panel's script
+  // (with its style and module) and program are fetched when its button or Alt+P first asks for
+  // it; from then on the panel opens, closes and draws itself (panel/Panel.js).
+  const whyOpen = document.getElementById('numerello-why-open');
+  const why = document.getElementById('numerello-why');
+  const panelFile = '@PANEL_FILE@';
+  let requests = [];
+  let panel = null; // the promise of the panel, once asked for
+  let view = null;
+  function checkedIndex(group) {
+    const buttons = Array.from(
+      document.querySelectorAll(
+        '#numerello [role=radiogroup][aria-label="' + group + '"] input[type=radio]',
+      ),
+    );
+    return buttons.findIndex(function (button) {
+      return button.checked;
+    });
+  }
+  // Seen before the dialog's own handler (a capture on the document): the fields as the command
+  // finds them. The push button is known by its label, the system's own "Converti"; Enter and
+  // Space on it click it too.
+  document.addEventListener(
+    'click',
+    function (event) {
+      const button = event.target.closest && event.target.closest('#numerello button');
+      if (!button || button.textContent !== 'Converti' || button.disabled) return;
+      const box = numeralBox();
+      requests.push({
+        numeral: box ? box.value : '',
+        from: checkedIndex('Base di partenza'),
+        to: checkedIndex('Base di arrivo'),
+      });
+      if (view) view.show(requests);
+    },
+    true,
+  );
+  function askPanel(byKey) {
+    const focused = document.activeElement;
+    if (!panel) {
+      why.hidden = false;
+      why.lastElementChild.textContent = 'Caricamento della spiegazione…';
+      panel = new Promise(function (resolve, reject) {
+        const script = document.createElement('script');
+        script.src = panelFile;
+        script.onload = function () {
+          resolve(
+            window.NumerelloPanel.create({
+              section: why,
+              button: whyOpen,
+              programFile: '@PANEL_PROGRAM_FILE@',
+              requests: function () {
+                return requests;
+              },
+            }),
+          );
+        };
+        script.onerror = function () {
+          reject(new Error('non si è potuto scaricare ' + panelFile));
+        };
+        document.head.appendChild(script);
+      });
+      panel.then(
+        function (made) {
+          view = made;
+          keepPanelOffline();
+        },
+        function (error) {
+          panel = null; // asked for again next time
+          why.hidden = true;
+          say('numerello: la spiegazione non si è potuta caricare (' + error.message + ')');
+        },
+      );
+    }
+    panel.then(
+      function (made) {
+        made.ask(byKey, focused);
+      },
+      function () {},
+    );
+  }
+  whyOpen.addEventListener('click', function () {
+    askPanel(false);
+  });
+  document.addEventListener(
+    'keydown',
+    function (event) {
+      if (!event.altKey || event.ctrlKey || event.metaKey || event.code !== 'KeyP') return;
+      if (whyOpen.hidden) return;
+      event.preventDefault();
+      askPanel(true);
+    },
+    true,
+  );
+
   function say(line) {
     messages.textContent += (messages.textContent ? '\n' : '') + line;
   }
@@ -118,6 +215,9 @@
     closedNumeral.hidden = true;
     restartWith.hidden = true;
     messages.textContent = '';
+    requests = [];
+    if (view) view.restart();
+    whyOpen.hidden = true;
     if (early === null) {
       failed(
         'il primo script della pagina non è stato eseguito: il server del sito lo ha ' +
@@ -168,6 +268,7 @@
   document.addEventListener('numerello-shown', function () {
     shownOnce = true;
     loading.hidden = true;
+    whyOpen.hidden = false;
     const box = numeralBox();
     if (numeralToRestore !== '' && box) {
       box.value = numeralToRestore;
@@ -232,4 +333,14 @@
       });
   }
   document.addEventListener('numerello-shown', keepOffline);
+  // The panel's files, fetched before a worker controlled the page, are stored by the worker too
+  // (a worker that controls it stores them as it answers), so that the panel opens offline.
+  function keepPanelOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    if (navigator.serviceWorker.controller) return;
+    navigator.serviceWorker.ready.then(function (ready) {
+      ready.active.postMessage({store: panelFile});
+      ready.active.postMessage({store: '@PANEL_PROGRAM_FILE@'});
+    });
+  }
 })();

@@ -76,8 +76,12 @@ function load(directory) {
   const context = {
     LibraryManager: {library},
     mergeInto: (target, parts) => Object.assign(target, parts),
-    document: {createElement: (tag) => new FakeElement(tag), activeElement: null},
-    window: {innerWidth: 1280, innerHeight: 800, addEventListener() {}},
+    document: {
+      createElement: (tag) => new FakeElement(tag),
+      activeElement: null,
+      documentElement: {clientWidth: 1280, clientHeight: 800},
+    },
+    window: {addEventListener() {}},
     console,
   };
   vm.createContext(context);
@@ -206,8 +210,8 @@ test('the layout keeps the dialog on a 320 px phone and within 1.5 to 2 times on
     [800, 300],
   ];
   for (const [width, height] of sizes) {
-    context.window.innerWidth = width;
-    context.window.innerHeight = height;
+    context.document.documentElement.clientWidth = width;
+    context.document.documentElement.clientHeight = height;
     const units = NumerelloLayout.choose('DejaVu Sans', 8, 136, 166);
     const natural = (8 * 96) / 72;
     const scale = units.pixels / natural;

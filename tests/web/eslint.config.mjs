@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // ESLint's rules for the page's scripts: the web backend's half (platform/web/dom/), the page's own
-// scripts (res/web/) and the tests' (tests/web/). Copied beside the pinned tools in the build tree
-// (tests/CMakeLists.txt), and run from the top of the source tree.
+// scripts (res/web/), the explanation panel's (panel/) and the tests' (tests/web/). Copied beside
+// the pinned tools in the build tree (tests/CMakeLists.txt), and run from the top of the source
+// tree.
 import js from '@eslint/js';
 
 // What the browser gives every script that the scripts use.
@@ -74,6 +75,22 @@ export default [
       ecmaVersion: 2020,
       sourceType: 'script',
       globals: {...browser, Module: 'writable', createNumerello: 'readonly'},
+    },
+    rules: strict,
+  },
+  {
+    files: ['panel/*.js'],
+    // Panel.js follows the panel's style (panelStyle) and its module's loader (which defines
+    // createNumerelloPanel) in one script.
+    languageOptions: {
+      ecmaVersion: 2020,
+      sourceType: 'script',
+      globals: {
+        ...browser,
+        HTMLTableCellElement: 'readonly',
+        createNumerelloPanel: 'readonly',
+        panelStyle: 'readonly',
+      },
     },
     rules: strict,
   },

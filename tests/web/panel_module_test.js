@@ -7,6 +7,7 @@
 
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
 const path = require('node:path');
 
 const [modulePath, converter] = process.argv.slice(2);
@@ -110,7 +111,9 @@ function check(panel) {
 }
 
 // A failure is told in one line, not as the module's own handler dumps it.
-createNumerelloPanel()
+// The program's bytes handed over: the loader would fetch its file by its path, which node's fetch
+// takes for no URL.
+createNumerelloPanel({wasmBinary: fs.readFileSync(modulePath.replace(/\.js$/, '.wasm'))})
   .then(check)
   .catch((error) => {
     console.error(`panel_module_test.js: ${error.message}`);

@@ -5,8 +5,9 @@
 # the dialog driven with the keyboard alone, in Orca's default mode. On opening: the dialog, the
 # numeral box and the dialog's words, with no stale "Loading" after them; the typed digits reach
 # the box (Orca stays in focus mode) and the arrows check radio buttons, so Converti gives the
-# result, said at every press (the same result too); Escape ends the program, and the closing
-# line is said once. Run under dbus-run-session.
+# result, said at every press (the same result too); Alt+P opens the explanation, said by its
+# heading, and Escape returns to the dialog; Escape ends the program, and the closing line is
+# said once. Run under dbus-run-session.
 #   screen_reader_test.sh SITE_DIR
 set -u
 here=$(dirname "$0")
@@ -91,6 +92,18 @@ visit() { # BROWSER COMMAND...: the page in a browser already running, then the 
     for _ in 1 2 3; do press Up "selected radio button"; done
     press shift+Tab "Converti push button."
     for _ in 1 2 3; do press space "Risultato 1010.101"; done
+    # The explanation, opened from the dialog by its key, is said by its heading; Escape returns
+    # to the dialog's button.
+    mark=$(said | wc -l)
+    xdotool key alt+p
+    local told=no
+    for _ in $(seq 100); do
+        since "$mark" | grep -q "^Perché?" && { told=yes; break; }
+        sleep 0.1
+    done
+    check '[ "$told" = yes ]' "$name: the explanation's opening was not said: $(since "$mark" | tr '\n' '|')"
+    settle
+    press Escape "Converti push button."
     mark=$(said | wc -l)
     xdotool key Escape
     sleep 3

@@ -31,16 +31,25 @@ mergeInto(LibraryManager.library, {
         baseY: Math.ceil(metrics.fontBoundingBoxAscent) + Math.ceil(metrics.fontBoundingBoxDescent),
       };
     },
+    // The room the page has: the layout viewport, as its root element measures it. Not
+    // window.innerWidth, which on a phone grows with content wider than the screen (a dialog laid
+    // out for a wider window, before the turn to portrait), so that a dialog measured by it
+    // would keep overflowing the screen it is shown on.
+    room: function () {
+      const root = document.documentElement;
+      return {width: root.clientWidth, height: root.clientHeight};
+    },
     choose: function (face, pointSize, width, height) {
       const natural = (pointSize * 96) / 72;
       const units = NumerelloLayout.measure(face, natural);
       const naturalWidth = (width * units.baseX) / 4,
         naturalHeight = (height * units.baseY) / 8;
-      const room = window.innerWidth - NumerelloLayout.kMargin;
+      const viewport = NumerelloLayout.room();
+      const room = viewport.width - NumerelloLayout.kMargin;
       const widthFit = room / naturalWidth;
       const fit = Math.min(
         widthFit,
-        (window.innerHeight - NumerelloLayout.kMargin - NumerelloLayout.kChrome) / naturalHeight,
+        (viewport.height - NumerelloLayout.kMargin - NumerelloLayout.kChrome) / naturalHeight,
       );
       let scale = Math.min(NumerelloLayout.kMaxScale, Math.max(NumerelloLayout.kMinScale, fit));
       const smallest = NumerelloLayout.kLegible / natural;
