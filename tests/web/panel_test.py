@@ -20,7 +20,7 @@ from fractions import Fraction
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "process"))
 from checks import check, need, summary  # noqa: E402
 sys.path.insert(0, os.path.dirname(__file__))
-from site_server import serve  # noqa: E402
+from site_server import UntypedWasmHandler, serve  # noqa: E402
 
 browser, site, converter = sys.argv[1], sys.argv[2], sys.argv[3]
 if browser == "chromium":
@@ -366,6 +366,23 @@ def check_keyboard(page):
     run(page, "await t.until(() => !document.getElementById('numerello-why').hidden); return true;")
 
 
+def check_untyped_host(page):
+    """On a host that sends the .wasm untyped (application/octet-stream), the panel opens too."""
+    server = serve(site, UntypedWasmHandler)
+    try:
+        page.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        read = run(page, """await t.until(t.shown);
+            t.request('0.1', 'Dec', 'Bin');
+            document.getElementById('numerello-why-open').click();
+            await t.until(() => document.querySelector('#numerello-why table'));
+            return t.read();""")
+        check(read["output"] == "0.000110011001100" and len(read["cut_digits"] or "") == 40,
+              f"on a host that sends the .wasm untyped the panel opens: {read['output']!r} {read['cut_digits']!r}")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 def check_offline(page, url, server):
     """Once used, the panel opens without a network: from the service worker's cache."""
     stored = run(page, """
@@ -407,6 +424,7 @@ def main():
         check_layouts(page, browser == "chromium")
         if browser == "chromium":
             check_keyboard(page)
+        check_untyped_host(page)
         check_offline(page, url, server)
         if browser == "chromium":
             errors = [e["message"] for e in page.driver.get_log("browser") if e["level"] == "SEVERE"]
