@@ -333,11 +333,11 @@
       });
   }
   document.addEventListener('numerello-shown', keepOffline);
-  // The panel's files, fetched before a worker controlled the page, are stored by the worker too
-  // (a worker that controls it stores them as it answers), so that the panel opens offline.
+  // The panel's files are stored by the worker, so that the panel opens offline: it stores them
+  // as it answers where it controlled the page when they were fetched; where it did not yet (a
+  // first visit), it stores them when asked here (it skips what it holds).
   function keepPanelOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    if (navigator.serviceWorker.controller) return;
     navigator.serviceWorker.ready.then(function (ready) {
       ready.active.postMessage({store: panelFile});
       ready.active.postMessage({store: '@PANEL_PROGRAM_FILE@'});

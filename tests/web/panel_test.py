@@ -385,7 +385,9 @@ def check_untyped_host(page):
 
 def check_offline(page, url, server):
     """Once used, the panel opens without a network: from the service worker's cache."""
+    page.get(url)
     stored = run(page, """
+        await t.until(t.shown);
         await navigator.serviceWorker.ready;
         return await t.until(async () => {
           const names = await caches.keys();
