@@ -202,7 +202,9 @@ private:
 void RenderText(const Facts& facts, std::string& text) {
     Lines lines(text);
     Writer input = lines.Add("input");
-    input << '"' << ShownNumeral(facts.input) << "\", ";
+    input << '"';
+    AppendShownNumeral(text, facts.input);
+    input << "\", ";
     if (facts.sourceBase != 0)
         input << "read as " << BaseName(facts.sourceBase);
     else
@@ -364,19 +366,16 @@ void RenderJson(const Facts& facts, std::string& out) {
 
 } // namespace
 
-std::string ShownNumeral(std::string_view numeral) {
+void AppendShownNumeral(std::string& out, std::string_view numeral) {
     const std::string printable = Printable(numeral);
-    std::string shown;
-    shown.reserve(printable.size());
     // A quote in the text, escaped as well.
     std::string_view rest = printable;
     for (auto quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
-        shown.append(rest.substr(0, quote));
-        shown += "\\\"";
+        out.append(rest.substr(0, quote));
+        out += "\\\"";
         rest.remove_prefix(quote + 1);
     }
-    shown.append(rest);
-    return shown;
+    out.append(rest);
 }
 
 std::string ExplainRequest(CConversion& fields, const Request& request, bool json) {

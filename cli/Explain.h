@@ -25,8 +25,9 @@ struct Request {
 // forms) and answers the explanation in the chosen form, without a final newline.
 std::string ExplainRequest(CConversion& fields, const Request& request, bool json);
 
-// The numeral as the text form shows it between its quotes: text::Printable, and '"' as \".
-std::string ShownNumeral(std::string_view numeral);
+// The numeral as the text form shows it between its quotes (text::Printable, and '"' as \"),
+// appended to out.
+void AppendShownNumeral(std::string& out, std::string_view numeral);
 
 // Gathered facts in either form (what ExplainRequest answers for them).
 std::string RenderFacts(const explain::Facts& facts, bool json);

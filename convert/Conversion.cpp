@@ -425,7 +425,7 @@ template <int Base> void CConversion::Read() {
         m_strDecimal = kErrore;
         return;
     }
-    m_strDecimal.Format(u"%f", value);
+    m_strDecimal.SetFixed6(value);
     m_dValue = value;
 }
 
@@ -453,7 +453,7 @@ CConversion::ReadOutcome ReadOutcomeOf(std::u16string_view input, void (CConvers
     CConversion fields;
     fields.m_strInput = Text(input);
     (fields.*read)();
-    return {fields.m_strDecimal == Text(CConversion::kErrore) ? Fault::kBeyondRange : Fault::kRead,
+    return {fields.m_strDecimal.Is(Text(CConversion::kErrore)) ? Fault::kBeyondRange : Fault::kRead,
             0};
 }
 
@@ -532,8 +532,8 @@ template <int Base> char16_t NegativeFractionDigit(double value) {
 
 template <int Base> void CConversion::Write() {
     static const Text failure(kErrore);
-    if (m_strDecimal == failure) {
-        m_strOutput = m_strDecimal;
+    if (m_strDecimal.Is(failure)) {
+        m_strOutput = failure;
         return;
     }
     const double value = m_dValue;

@@ -14,6 +14,48 @@
 #include <string_view>
 #include <vector>
 
+// The conversion's decimal text: the "%f" text of the last good read, or a text that reports a
+// request without one ("Errore", "0000"). Every read sets it, but only a decimal target and an
+// explanation read it, so a read's "%f" text is written when it is first read: the same text as
+// one written at the read, since it is a function of the read's value alone, which it keeps.
+// (Written at the read, it was a fifth of a batch line's instructions for a value of 2^64 and
+// more written in binary.)
+class DecimalText {
+public:
+    DecimalText& operator=(const Text& text) {
+        m_text = text;
+        m_pending = false;
+        return *this;
+    }
+    DecimalText& operator=(const char* text) {
+        m_text = text;
+        m_pending = false;
+        return *this;
+    }
+    // The "%f" text of value, written when first read.
+    void SetFixed6(double value) {
+        m_value = value;
+        m_pending = true;
+    }
+    const Text& Get() const {
+        if (m_pending) {
+            m_text.Format(u"%f", m_value);
+            m_pending = false;
+        }
+        return m_text;
+    }
+    operator const Text&() const { return Get(); }
+    bool IsEmpty() const { return !m_pending && m_text.IsEmpty(); }
+    // Whether the text is sentinel, a text without a point, which no "%f" text is: answered
+    // without writing a pending text.
+    bool Is(const Text& sentinel) const { return !m_pending && m_text == sentinel; }
+
+private:
+    mutable Text m_text;
+    double m_value = 0.0;
+    mutable bool m_pending = false;
+};
+
 class CConversion {
 public:
     // Source base indices (the order of the source radio group), -1 when none is chosen.
@@ -119,7 +161,7 @@ public:
     Text m_strInput;
     std::int32_t m_nToBase;
     std::int32_t m_nFromBase;
-    Text m_strDecimal;
+    DecimalText m_strDecimal;
     // +0.0 until the first successful read, so that a request without a source base before any
     // read writes "0.0".
     double m_dValue = 0.0;

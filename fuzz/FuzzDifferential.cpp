@@ -207,7 +207,8 @@ void Compare(CConversion& engine, Fields& reference, const std::u16string& input
     engine.m_nToBase = to;
     engine.Convert();
     const std::u16string expected = ReferenceRequest(input, from, to, reference);
-    if (engine.m_strOutput.View() != expected || engine.m_strDecimal.View() != reference.decimal ||
+    if (engine.m_strOutput.View() != expected ||
+        engine.m_strDecimal.Get().View() != reference.decimal ||
         BitCast<std::uint64_t>(engine.m_dValue) != BitCast<std::uint64_t>(reference.value))
         std::abort();
 }

@@ -58,7 +58,9 @@ EMSCRIPTEN_KEEPALIVE const char* numerello_panel_explain(const char* numeral, in
 EMSCRIPTEN_KEEPALIVE const char* numerello_panel_shown() {
     static std::string json;
     const explain::Facts& facts = LastFacts();
-    json = "{\"input\":" + text::JsonString(cli::ShownNumeral(facts.input)) + ",\"character\":";
+    std::string shown;
+    cli::AppendShownNumeral(shown, facts.input);
+    json = "{\"input\":" + text::JsonString(shown) + ",\"character\":";
     if (facts.failure && facts.failure->kind == explain::FailureKind::kCharacter) {
         json += text::JsonString(text::PrintableCharacter(facts.failure->codePoint));
     } else {

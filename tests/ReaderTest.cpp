@@ -80,6 +80,41 @@ TEST(Reader, SingleReadsGiveTextAndExactValue) {
     }
 }
 
+// The decimal text is written when first read: it is still the text of the read that set it,
+// whatever the fields did since (a new value put in, other requests' writers run), and a request's
+// reads and texts that set it later replace it, read or not.
+TEST(Reader, TheDecimalTextIsTheLastReadsWhenEverItIsRead) {
+    C fields;
+    fields.m_strInput = "18446744073709551616.5"; // 2^64 and more: the long form
+    fields.ReadDecimal();
+    fields.m_dValue = 7.0;
+    fields.m_nToBase = C::ToBin;
+    fields.WriteBinary();
+    EXPECT_EQ(Narrow(fields.m_strDecimal), "18446744073709551616.000000");
+    EXPECT_EQ(Narrow(fields.m_strDecimal), "18446744073709551616.000000"); // and again
+    fields.m_strInput = "2.5";
+    fields.ReadDecimal(); // never read, then replaced
+    fields.m_strInput = "0.25";
+    fields.ReadDecimal();
+    EXPECT_EQ(Narrow(fields.m_strDecimal), "0.250000");
+    fields.m_strInput = "9";
+    fields.ReadDecimal();
+    fields.m_strInput = "x";
+    fields.ReadDecimal(); // a failed read after a good one never read
+    EXPECT_EQ(Narrow(fields.m_strDecimal), "Errore");
+    EXPECT_EQ(fields.m_dValue, 9.0);
+    // A request: its target decimal shows the text of its own read.
+    fields.Load("3.75", C::FromDec, C::ToBin);
+    fields.Convert();
+    fields.Load("1.5", C::FromDec, C::ToDec);
+    fields.Convert();
+    EXPECT_EQ(Narrow(fields.m_strOutput), "1.500000");
+    fields.Load("1.5", C::kNoBase, C::ToBin);
+    fields.Convert();
+    EXPECT_EQ(Narrow(fields.m_strDecimal), "0000");
+    EXPECT_EQ(Narrow(fields.m_strOutput), "1.1");
+}
+
 // The summation order is what makes these values one unit off the nearest double.
 TEST(Reader, DecimalSumsAreOneUnitOffWhereTheOrderSaysSo) {
     C fields;
