@@ -101,7 +101,22 @@ std::uint32_t RoundQuotient(const BigInt& x, std::int64_t shift, const BigInt& t
         const bool up = twice > divisor || (twice == divisor && (below || floor % 2 == 1));
         return floor + (up ? 1 : 0);
     }
-    if (CompareScaled(x, shift, t, kCap) >= 0) {
+    // The two sides scaled once for the search's comparisons, each factor's product made in one
+    // scratch number whose storage the next one reuses (CompareScaled's copies were most of an
+    // explanation's allocations).
+    BigInt left = x;
+    BigInt right = t;
+    if (shift >= 0)
+        left.ShiftLeft(static_cast<std::size_t>(shift));
+    else
+        right.ShiftLeft(static_cast<std::size_t>(-shift));
+    BigInt product;
+    const auto atLeast = [&](std::uint32_t factor) { // x * 2^shift >= factor * t
+        product = right;
+        product.MultiplyAdd(factor, 0);
+        return Compare(left, product) >= 0;
+    };
+    if (atLeast(kCap)) {
         floor = kCap;
         return kCap;
     }
@@ -109,7 +124,7 @@ std::uint32_t RoundQuotient(const BigInt& x, std::int64_t shift, const BigInt& t
     std::uint32_t high = kCap;
     while (high - low > 1) {
         const std::uint32_t middle = (low + high) / 2;
-        (CompareScaled(x, shift, t, middle) >= 0 ? low : high) = middle;
+        (atLeast(middle) ? low : high) = middle;
     }
     floor = low;
     // Twice the remainder against t: the half.
