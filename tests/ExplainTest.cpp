@@ -18,6 +18,15 @@ namespace {
 
 using C = CConversion;
 
+// prefix, count copies of c, then suffix, built by appending (g++ 12 at -O3 for 32-bit ARM takes
+// "literal" + std::string for an overlapping copy and warns, -Wrestrict).
+std::string Repeated(const char* prefix, std::size_t count, char c, const char* suffix = "") {
+    std::string text = prefix;
+    text.append(count, c);
+    text += suffix;
+    return text;
+}
+
 std::string Explain(const std::string& numeral, std::int32_t from, std::int32_t to, bool json) {
     CConversion fields;
     return cli::ExplainRequest(fields, {numeral, "", "", from, to}, json);
@@ -62,24 +71,24 @@ TEST(Explain, FactsOfEachRequest) {
          C::ToDec,
          {R"("error":{"kind":"second point","position":4)"}},
         {"400 zeros then 1",
-         std::string(400, '0') + "1",
+         Repeated("", 400, '0', "1"),
          C::FromDec,
          C::ToDec,
          {R"("output":"1.000000")", R"("exact":true)"}},
         {"beyond the double range",
-         "1" + std::string(309, '0'),
+         Repeated("1", 309, '0'),
          C::FromDec,
          C::ToHex,
          {R"("error":{"kind":"range")", R"("output":"Errore")"}},
         // Every digit of the largest power of ten in range; a subnormal value (5 times the
         // double nearest to 1e-323, itself twice the smallest subnormal).
         {"1e308 in full",
-         "1" + std::string(308, '0'),
+         Repeated("1", 308, '0'),
          C::FromDec,
          C::ToDec,
          {R"("value_exact":"100000000000000001097906362944045541740492309677311846336810682903157585404911491537163328978494688899061249669721172515611590283743140088328307009198146046031271664502933027185697489699588559043338384466165001178426897626212945177628091195786707458122783970171784415105291802893207873272974885715430223118336")"}},
         {"a subnormal",
-         "0." + std::string(322, '0') + "5",
+         Repeated("0.", 322, '0', "5"),
          C::FromDec,
          C::ToDec,
          {R"("value_hex":"0x0.000000000000ap-1022")", R"("exact":false)"}},
@@ -127,7 +136,7 @@ TEST(Explain, TextNamesTheFailingCharacterAndTheCut) {
     EXPECT_NE(big.find("2^31 or more, is written exactly"), std::string::npos) << big;
     // A subnormal that no decimal of up to 17 digits reads back to.
     const std::string coarse =
-        Explain("0." + std::string(263, '0') + "A076F0", C::FromHex, C::ToDec, false);
+        Explain(Repeated("0.", 263, '0', "A076F0"), C::FromHex, C::ToDec, false);
     EXPECT_NE(coarse.find("retype:   no decimal of up to 17 digits reads back to it in Numerello"),
               std::string::npos)
         << coarse;
@@ -155,10 +164,10 @@ TEST(Explain, TellsOnlyTheTruth) {
         {"bytes that are no UTF-8", "1\xFF\xFE", C::FromHex, C::ToDec,
          R"("error":{"kind":"invalid utf-8","position":2,"code_point":65533,"bytes":[255,254]})",
          ""},
-        {"a numeral of 32,767 characters", "0." + std::string(32764, '1') + "3", C::FromDec,
-         C::ToBin, R"("exact":false,"difference":"-7.710e-18")", ""},
+        {"a numeral of 32,767 characters", Repeated("0.", 32764, '1', "3"), C::FromDec, C::ToBin,
+         R"("exact":false,"difference":"-7.710e-18")", ""},
         {"zero", "0", C::FromDec, C::ToBin, R"("class":"zero")", "(-1022)"},
-        {"a subnormal", "0." + std::string(322, '0') + "5", C::FromDec, C::ToDec,
+        {"a subnormal", Repeated("0.", 322, '0', "5"), C::FromDec, C::ToDec,
          R"("class":"subnormal")", "(-1022)"},
     };
     for (const auto& c : cases) {
@@ -190,7 +199,7 @@ TEST(Explain, TheFullFractionBeginsWithTheWrittenDigits) {
                                          "255",
                                          "0.000001",
                                          "1.0000001",
-                                         "0." + std::string(323, '0') + "5",
+                                         Repeated("0.", 323, '0', "5"),
                                          "4503599627370495.5"};
     for (int i = 0; i < 3000; ++i) {
         std::string numeral = std::to_string(random() % 100000) + ".";
