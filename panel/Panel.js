@@ -48,16 +48,26 @@
     return text.replace(/[^0-9A-Fa-f]/g, '').length;
   }
 
-  // A figure, folded when long: its start and length in the summary, all of it when opened.
+  // A figure, folded when long: its start and length in the summary, all of it when opened. A
+  // numeral's length is told in digits, the typed numeral's in characters.
   function folded(fact, text, className) {
     const whole = figure(fact, text);
     if (className) whole.classList.add(className);
     if (text.length <= foldAbove) return whole;
     const details = make('details', 'numerello-why-fold');
     const summary = make('summary');
-    const start = make('span', 'numerello-why-figure', text.slice(0, foldedStart) + '…');
+    const characters = Array.from(text);
+    const start = make(
+      'span',
+      'numerello-why-figure',
+      characters.slice(0, foldedStart).join('') + '…',
+    );
     if (className) start.classList.add(className);
-    summary.append(start, ' (' + countDigits(text) + ' cifre: mostra tutte)');
+    const length =
+      fact === 'input'
+        ? characters.length + ' caratteri: mostra tutti'
+        : countDigits(text) + ' cifre: mostra tutte';
+    summary.append(start, ' (' + length + ')');
     details.append(summary, whole);
     return details;
   }
@@ -234,7 +244,7 @@
     row(
       'Numero',
       '"',
-      figure('input', shown.input),
+      folded('input', shown.input),
       '", ' +
         (facts.from === 'none'
           ? 'senza base di partenza'

@@ -421,8 +421,10 @@ def main():
         check_round(page, url, random_round(rng, False), first=False)
         # A long value: a subnormal, whose expansions are folded.
         run(page, "t.request('0.' + '0'.repeat(322) + '5', 'Dec', 'Bin'); return true;")
-        folded = run(page, "return document.querySelectorAll('#numerello-why details').length;")
-        check(folded == 2, f"the subnormal's exact value and cut digits are folded: {folded}")
+        folded = run(page, """return ['input', 'value_exact', 'cut_digits', 'value_hex'].map((name) =>
+            document.querySelector('#numerello-why [data-fact=' + name + ']').closest('details') !== null);""")
+        check(folded == [True, True, True, False],
+              f"the subnormal's numeral, exact value and cut digits are folded, its short forms not: {folded}")
         check_layouts(page, browser == "chromium")
         if browser == "chromium":
             check_keyboard(page)
