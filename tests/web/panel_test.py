@@ -13,8 +13,11 @@ the keyboard; axe-core with the panel open; and the panel opening offline once u
 import json
 import os
 import random
+import re
+import shutil
 import subprocess
 import sys
+import tempfile
 from fractions import Fraction
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "process"))
@@ -383,6 +386,33 @@ def check_untyped_host(page):
         server.server_close()
 
 
+def check_missing_program(page):
+    """A site without the panel's program (a partial upload): the panel says, in Italian, that it
+    could not be loaded, and the dialog goes on."""
+    with tempfile.TemporaryDirectory() as partial:
+        shutil.copytree(site, partial, dirs_exist_ok=True)
+        for name in os.listdir(partial):
+            if re.fullmatch(r"numerello-panel-[0-9a-f]{12}\.wasm(\.gz|\.br)?", name):
+                os.remove(os.path.join(partial, name))
+        server = serve(partial)
+        try:
+            page.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+            said = run(page, """await t.until(t.shown);
+                t.request('10.625', 'Dec', 'Bin');
+                document.getElementById('numerello-why-open').click();
+                await t.until(() => document.getElementById('numerello-messages').textContent);
+                t.request('0.5', 'Dec', 'Bin');
+                return [document.getElementById('numerello-messages').textContent,
+                        document.getElementById('numerello-why').hidden,
+                        document.querySelector('input[aria-label="Risultato"]').value];""")
+            check(said[0].startswith("numerello: la spiegazione non si è potuta caricare (") and
+                  said[1] is True and said[2] == "0.1",
+                  f"without the panel's program the page says so and the dialog goes on: {said}")
+        finally:
+            server.shutdown()
+            server.server_close()
+
+
 def check_offline(page, url, server):
     """Once used, the panel opens without a network: from the service worker's cache."""
     page.get(url)
@@ -429,9 +459,12 @@ def main():
         if browser == "chromium":
             check_keyboard(page)
         check_untyped_host(page)
+        check_missing_program(page)
         check_offline(page, url, server)
         if browser == "chromium":
-            errors = [e["message"] for e in page.driver.get_log("browser") if e["level"] == "SEVERE"]
+            # (but the partial upload's missing program, which check_missing_program asks for)
+            errors = [e["message"] for e in page.driver.get_log("browser") if e["level"] == "SEVERE"
+                      and not re.search(r"numerello-panel-[0-9a-f]{12}\.wasm - .* 404", e["message"])]
             check(not errors, f"no errors in the browser's console: {errors}")
     finally:
         page.close()
