@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "platform/text/Utf8.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -18,8 +19,6 @@
 // request without one ("Errore", "0000"). Every read sets it, but only a decimal target and an
 // explanation read it, so a read's "%f" text is written when it is first read: the same text as
 // one written at the read, since it is a function of the read's value alone, which it keeps.
-// (Written at the read, it was a fifth of a batch line's instructions for a value of 2^64 and
-// more written in binary.)
 class DecimalText {
 public:
     DecimalText& operator=(const Text& text) {
@@ -48,7 +47,10 @@ public:
     bool IsEmpty() const { return !m_pending && m_text.IsEmpty(); }
     // Whether the text is sentinel, a text without a point, which no "%f" text is: answered
     // without writing a pending text.
-    bool Is(const Text& sentinel) const { return !m_pending && m_text == sentinel; }
+    bool Is(const Text& sentinel) const {
+        assert(sentinel.View().find(u'.') == std::u16string_view::npos);
+        return !m_pending && m_text == sentinel;
+    }
 
 private:
     mutable Text m_text;

@@ -318,8 +318,9 @@
 
   // The panel in the page's section: its module, whose instance is made here (its program
   // fetched from programFile, once, whatever type the host sends it with, as the dialog's
-  // program), and the view, which the page asks to open or close (its button, Alt+P), to show
-  // the requests of this start, or to forget them at a new start.
+  // program), and the view, which the page asks to open or close (its button, Alt+P), to replay
+  // the requests made before it was loaded, to explain each next one, or to forget them at a new
+  // start.
   window.NumerelloPanel = {
     create: function (parts) {
       return new Promise(function (resolve, reject) {
@@ -387,36 +388,36 @@
         focusBefore.focus();
       else button.focus();
     });
-    let done = 0; // the requests run on the module's fields
+    function convert(request) {
+      withText(request.numeral, function (at) {
+        panel._numerello_panel_convert(at, request.from, request.to);
+      });
+    }
+    function explain(request) {
+      const facts = JSON.parse(
+        withText(request.numeral, function (at) {
+          return panel.UTF8ToString(panel._numerello_panel_explain(at, request.from, request.to));
+        }),
+      );
+      const shown = JSON.parse(panel.UTF8ToString(panel._numerello_panel_shown()));
+      render(body, facts, shown);
+    }
+    renderEmpty(body);
     const view = {
-      // Every request of this start, the last one to be explained: those not yet run are run on
-      // the fields in order.
-      show: function (requests) {
-        if (requests.length === 0) {
-          renderEmpty(body);
-          return;
-        }
-        if (done === requests.length) return;
-        for (; done < requests.length - 1; ++done) {
-          const request = requests[done];
-          withText(request.numeral, function (at) {
-            panel._numerello_panel_convert(at, request.from, request.to);
-          });
-        }
-        const last = requests[done++];
-        const facts = JSON.parse(
-          withText(last.numeral, function (at) {
-            return panel.UTF8ToString(panel._numerello_panel_explain(at, last.from, last.to));
-          }),
-        );
-        const shown = JSON.parse(panel.UTF8ToString(panel._numerello_panel_shown()));
-        render(body, facts, shown);
+      // The requests of this start made before the panel was loaded, in order, on fresh fields:
+      // the last one explained.
+      replay: function (requests) {
+        requests.forEach(function (request, i) {
+          if (i < requests.length - 1) convert(request);
+          else explain(request);
+        });
       },
+      // The next request, explained (the page keeps no request once the panel has it).
+      add: explain,
       // A new start: fresh fields, no request, the panel closed.
       restart: function () {
         panel._numerello_panel_reset();
-        done = 0;
-        view.show([]);
+        renderEmpty(body);
         close();
       },
       // The button toggles the panel; Alt+P opens it, or takes the focus to it when open.
@@ -428,7 +429,6 @@
         if (!section.contains(focused)) focusBefore = focused;
         if (!open) {
           open = true;
-          view.show(parts.requests());
           button.setAttribute('aria-expanded', 'true');
           section.hidden = false;
         }

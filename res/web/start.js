@@ -61,12 +61,25 @@
       const button = event.target.closest && event.target.closest('#numerello button');
       if (!button || button.textContent !== 'Converti' || button.disabled) return;
       const box = numeralBox();
-      requests.push({
+      const request = {
         numeral: box ? box.value : '',
         from: checkedIndex('Base di partenza'),
         to: checkedIndex('Base di arrivo'),
-      });
-      if (view) view.show(requests);
+      };
+      if (view) {
+        view.add(request);
+        return;
+      }
+      // Kept until the panel is loaded. The same request again leaves the fields as the first
+      // left them, so it is kept once: "Converti" pressed over and over keeps one numeral.
+      const last = requests[requests.length - 1];
+      if (
+        !last ||
+        last.numeral !== request.numeral ||
+        last.from !== request.from ||
+        last.to !== request.to
+      )
+        requests.push(request);
     },
     true,
   );
@@ -84,9 +97,6 @@
               section: why,
               button: whyOpen,
               programFile: '@PANEL_PROGRAM_FILE@',
-              requests: function () {
-                return requests;
-              },
             }),
           );
         };
@@ -97,6 +107,8 @@
       });
       panel.then(
         function (made) {
+          made.replay(requests);
+          requests = []; // the panel has them now
           view = made;
           keepPanelOffline();
         },

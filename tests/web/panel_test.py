@@ -279,7 +279,9 @@ def random_round(rng, start_with_none):
     return requests
 
 
-def check_round(page, url, requests, first):
+def check_round(page, url, requests, first, open_at):
+    """One start's requests; the panel first opened at request open_at, after the page kept
+    those before it (which the panel then replays on its fields)."""
     page.get(url)
     run(page, "await t.until(t.shown); return true;")
     if first:
@@ -298,7 +300,10 @@ def check_round(page, url, requests, first):
         from_label = SOURCES[source][0] if source != "none" else None
         to_label = TARGETS[target][0] if target != "none" else None
         body = f"t.request({json.dumps(numeral)}, {json.dumps(from_label)}, {json.dumps(to_label)});"
-        if number == 0:
+        if number < open_at:
+            run(page, body + "return true;")
+            continue
+        if number == open_at:
             body += """
                 const open = document.getElementById('numerello-why-open');
                 open.click();
@@ -447,8 +452,14 @@ def main():
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     page = Chromium() if browser == "chromium" else Firefox()
     try:
-        check_round(page, url, random_round(rng, True), first=True)
-        check_round(page, url, random_round(rng, False), first=False)
+        check_round(page, url, random_round(rng, True), first=True, open_at=0)
+        # Opened late, after the same request twice in a row (kept once) among the others, at a
+        # failed read: the value it keeps is the replayed requests' last good read's.
+        later = random_round(rng, True)
+        later.insert(3, later[2])
+        later[4] = ("dec", "bin", "10.625")
+        later[6] = ("dec", "bin", "1x")
+        check_round(page, url, later, first=False, open_at=6)
         # A long value: a subnormal, whose expansions are folded.
         run(page, "t.request('0.' + '0'.repeat(322) + '5', 'Dec', 'Bin'); return true;")
         folded = run(page, """return ['input', 'value_exact', 'cut_digits', 'value_hex'].map((name) =>
