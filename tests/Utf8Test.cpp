@@ -51,11 +51,11 @@ TEST(Utf8, EncodesAndRoundTrips) {
     EXPECT_EQ(EncodeUtf8(Text(std::u16string(1, char16_t{0xDC00}))), "\xEF\xBF\xBD");
 }
 
-// The widening of ASCII, sixteen bytes a step, against the plain loop: every length up to 80,
+// The widening of ASCII, many bytes a step, against the plain loop: every length up to 160,
 // with a byte of 0x80 or more at each place, or none.
 TEST(Utf8, WideningManyAtATimeAgreesWithOneByOne) {
     std::mt19937 random(20261219);
-    for (std::size_t length = 0; length <= 80; ++length) {
+    for (std::size_t length = 0; length <= 160; ++length) {
         for (std::size_t bad = 0; bad <= length; ++bad) {
             std::string bytes(length, '\0');
             for (char& c : bytes)

@@ -182,17 +182,35 @@ bool WidenAscii(std::string_view bytes, char16_t* units) {
     }
     if (n < 16)
         return WidenAsciiOneByOne(bytes, 0, units);
-    // Sixteen bytes a step, each zero-extended to its unit (the low and high eight apart), the
-    // last step ending at the last byte; a byte of 0x80 or more anywhere sets a top bit in the
-    // or of all the steps. GCC 12 does not vectorise the one-by-one loop by itself at -O2.
-    // Held against it, for every length up to 80, by Utf8.WideningManyAtATimeAgreesWithOneByOne.
+    // Sixteen bytes a step, each zero-extended to its unit (the low and high eight apart), four
+    // steps to a turn of the loop while 64 bytes are left, the last step ending at the last
+    // byte; a byte of 0x80 or more anywhere sets a top bit in the or of all the steps. GCC 12
+    // does not vectorise the one-by-one loop by itself at -O2. Held against it, for every
+    // length up to 160, by Utf8.WideningManyAtATimeAgreesWithOneByOne.
     __m128i seen = zero;
-    const auto step = [&](std::size_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        seen = _mm_or_si128(seen, v);
+    const auto widen = [&](std::size_t at, __m128i v) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units + at), _mm_unpacklo_epi8(v, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units + at + 8), _mm_unpackhi_epi8(v, zero));
     };
+    const auto load = [data](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    };
+    const auto step = [&](std::size_t at) {
+        const __m128i v = load(at);
+        seen = _mm_or_si128(seen, v);
+        widen(at, v);
+    };
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = load(i);
+        const __m128i b = load(i + 16);
+        const __m128i c = load(i + 32);
+        const __m128i d = load(i + 48);
+        seen = _mm_or_si128(seen, _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)));
+        widen(i, a);
+        widen(i + 16, b);
+        widen(i + 32, c);
+        widen(i + 48, d);
+    }
     for (; i + 16 <= n; i += 16)
         step(i);
     if (i < n)
