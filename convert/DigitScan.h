@@ -161,18 +161,19 @@ bool Scan(const char16_t* characters, std::size_t n, std::size_t& point,
 #if defined(__SSE2__)
     if constexpr (Highest < 10) {
         // Leading zeros, 64 a step: all digits, and all of them to be skipped by the sum, so the
-        // sum need not walk them again (zerosUpTo).
-        const __m128i zero = _mm_set1_epi16(u'0');
+        // sum need not walk them again (zerosUpTo). Sixteen characters to a byte vector, packed
+        // with unsigned saturation: a code of 256 or more becomes 255 or 0, neither "0".
+        const __m128i zero = _mm_set1_epi8('0');
         const auto notZero = [&zero](const char16_t* p) {
-            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
+            return _mm_xor_si128(
+                _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8))),
+                zero);
         };
         for (const char16_t* p = characters; i + 64 <= n; i += 64, p += 64) {
-            const __m128i rest =
-                _mm_or_si128(_mm_or_si128(_mm_or_si128(notZero(p), notZero(p + 8)),
-                                          _mm_or_si128(notZero(p + 16), notZero(p + 24))),
-                             _mm_or_si128(_mm_or_si128(notZero(p + 32), notZero(p + 40)),
-                                          _mm_or_si128(notZero(p + 48), notZero(p + 56))));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(rest, _mm_setzero_si128())) != 0xFFFF)
+            const __m128i rest = _mm_or_si128(_mm_or_si128(notZero(p), notZero(p + 16)),
+                                              _mm_or_si128(notZero(p + 32), notZero(p + 48)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(rest, _mm_setzero_si128())) != 0xFFFF)
                 break;
         }
         if (zerosUpTo != nullptr)
