@@ -2,6 +2,7 @@
 #include "Streams.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <poll.h>
 #include <sys/stat.h>
@@ -150,71 +151,132 @@ bool OutputBuffer::Flush() {
 
 LineReader::LineReader(ByteSource& source, OutputBuffer* flushFirst, std::size_t maxLine,
                        std::size_t block)
-    : m_source(source), m_flushFirst(flushFirst), m_maxLine(maxLine), m_block(block) {}
+    : m_source(source), m_flushFirst(flushFirst), m_maxLine(maxLine), m_blockSize(block) {
+    Reserve(m_block, block);
+}
 
-bool LineReader::Refill() {
+void LineReader::Reserve(Buffer& buffer, std::size_t capacity) {
+    if (capacity <= buffer.capacity)
+        return;
+    // Not zeroed: only the bytes read into it are ever looked at, and pages never written are
+    // never taken from the system.
+    buffer.data.reset(new char[capacity]);
+    buffer.capacity = capacity;
+}
+
+long LineReader::ReadInto(char* buffer, std::size_t size) {
     if (m_flushFirst != nullptr && m_source.WouldWait() && !m_flushFirst->Flush()) {
         m_final = Status::kWriteError;
         m_error = m_flushFirst->Error();
-        return false;
+        return -1;
     }
-    const long count = m_source.Read(m_block.data(), m_block.size());
+    const long count = m_source.Read(buffer, size);
     if (count < 0) {
         m_final = Status::kReadError;
         m_error = errno != 0 ? errno : EIO;
-        return false;
+        return -1;
     }
-    m_begin = 0;
-    m_end = static_cast<std::size_t>(count);
     if (count == 0)
         m_atEnd = true;
+    return count;
+}
+
+bool LineReader::Refill() {
+    const long count = ReadInto(m_block.data.get(), m_blockSize);
+    if (count < 0)
+        return false;
+    m_begin = 0;
+    m_end = static_cast<std::size_t>(count);
     return true;
 }
 
 LineReader::Status LineReader::Next(std::string_view& line) {
     if (m_error != 0)
         return m_final;
-    m_partial.clear();
-    m_tooLong = false;
     for (;;) {
-        const char* const begin = m_block.data() + m_begin;
+        const char* const begin = m_block.data.get() + m_begin;
         const std::size_t available = m_end - m_begin;
-        const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available));
-        const std::size_t length =
-            newline != nullptr ? static_cast<std::size_t>(newline - begin) : available;
-        if (!m_tooLong && m_partial.size() + length > m_maxLine) {
-            m_tooLong = true;
-            m_partial.clear();
-        }
-        if (newline != nullptr) {
+        if (const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available))) {
+            // The whole line in the block: the common case.
+            const auto length = static_cast<std::size_t>(newline - begin);
             m_begin += length + 1;
-            if (m_tooLong)
+            if (length > m_maxLine)
                 return Status::kTooLong;
-            if (m_partial.empty()) {
-                line = std::string_view(begin, length);
-            } else {
-                m_partial.append(begin, length);
-                line = m_partial;
-            }
+            line = std::string_view(begin, length);
             return Status::kLine;
         }
-        if (!m_tooLong)
-            m_partial.append(begin, length);
-        const bool hadPart = m_tooLong || !m_partial.empty();
-        m_begin = m_end;
-        if (m_atEnd || !Refill()) {
-            if (m_error != 0)
-                return m_final;
-            // The end of the source: what was gathered is the last line.
-            if (m_tooLong)
-                return Status::kTooLong;
-            if (hadPart) {
-                line = m_partial;
-                m_atEnd = true;
-                return Status::kLine;
-            }
-            return Status::kEnd;
+        if (available > m_maxLine)
+            return SkipLongLine();
+        if (m_atEnd) {
+            m_begin = m_end;
+            if (available == 0)
+                return Status::kEnd;
+            line = std::string_view(begin, available);
+            return Status::kLine;
         }
+        if (available != 0)
+            return GatherLine(begin, available, line);
+        if (!Refill())
+            return m_final;
+    }
+}
+
+// A line that runs past the block: its start is copied aside, and the rest read straight after
+// it, a block at a time, so that each byte of a long line is copied once by the kernel and not
+// again. The start is placed so that the reads begin on a cache line (the kernel's copy into an
+// address off one took five times as long: 10 us against 2 a 64 KiB read, for the same bytes).
+// The buffer it was gathered in then becomes the block, from just after its newline, and the
+// block the buffer for the next such line.
+LineReader::Status LineReader::GatherLine(const char* start, std::size_t size,
+                                          std::string_view& line) {
+    constexpr std::size_t kCacheLine = 64;
+    // Room at once for the longest line, a block read past it, and the start's offset.
+    Reserve(m_partial, m_maxLine + m_blockSize + kCacheLine);
+    const auto address = reinterpret_cast<std::uintptr_t>(m_partial.data.get()) + size;
+    const std::size_t lead = (kCacheLine - address % kCacheLine) % kCacheLine;
+    std::memcpy(m_partial.data.get() + lead, start, size);
+    std::size_t gathered = lead + size; // the end of what was gathered, from the buffer's start
+    for (;;) {
+        char* const place = m_partial.data.get() + gathered;
+        const long read = ReadInto(place, m_blockSize);
+        if (read < 0)
+            return m_final;
+        const auto count = static_cast<std::size_t>(read);
+        const auto* newline = static_cast<const char*>(std::memchr(place, '\n', count));
+        const std::size_t length =
+            newline != nullptr ? static_cast<std::size_t>(newline - place) : count;
+        std::swap(m_block, m_partial);
+        if (gathered - lead + length > m_maxLine) {
+            // Too long: skipped from here through the block, in constant memory.
+            m_begin = gathered + length;
+            m_end = gathered + count;
+            return SkipLongLine();
+        }
+        if (newline != nullptr || count == 0) {
+            // The end of the line, or of the source (what was gathered is the last line).
+            m_begin = newline != nullptr ? gathered + length + 1 : gathered;
+            m_end = gathered + count;
+            line = std::string_view(m_block.data.get() + lead, gathered - lead + length);
+            return Status::kLine;
+        }
+        std::swap(m_block, m_partial);
+        gathered += count;
+    }
+}
+
+LineReader::Status LineReader::SkipLongLine() {
+    for (;;) {
+        const char* const begin = m_block.data.get() + m_begin;
+        const std::size_t available = m_end - m_begin;
+        if (const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available))) {
+            m_begin += static_cast<std::size_t>(newline - begin) + 1;
+            return Status::kTooLong;
+        }
+        m_begin = m_end;
+        if (m_atEnd)
+            return Status::kTooLong;
+        if (!Refill())
+            return m_final;
     }
 }
 

@@ -142,16 +142,27 @@ public:
     int Error() const { return m_error; }
 
 private:
+    struct Buffer {
+        std::unique_ptr<char[]> data;
+        std::size_t capacity = 0;
+    };
+    // Room for capacity bytes; what the buffer held is not kept.
+    static void Reserve(Buffer& buffer, std::size_t capacity);
+    long ReadInto(char* buffer, std::size_t size);
     bool Refill();
+    Status GatherLine(const char* start, std::size_t size, std::string_view& line);
+    Status SkipLongLine();
 
     ByteSource& m_source;
     OutputBuffer* m_flushFirst;
     std::size_t m_maxLine;
-    std::vector<char> m_block;
+    std::size_t m_blockSize;
+    // The bytes read and not yet split, [m_begin, m_end) of m_block; m_partial is where a line
+    // that runs past them is gathered. Each holds at most the limit and a block.
+    Buffer m_block;
+    Buffer m_partial;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
-    std::string m_partial; // the start of a line that runs past the block
-    bool m_tooLong = false;
     bool m_atEnd = false;
     Status m_final = Status::kEnd;
     int m_error = 0;

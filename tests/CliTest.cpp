@@ -77,12 +77,50 @@ TEST(LineReader, SplitsAtNewlinesAcrossBlocksAndSkipsLongLines) {
         {"one past the limit", std::string(21, 'a') + "\nb\n", {"<too long>", "b"}},
         {"long last line", "b\n" + std::string(100, 'a'), {"b", "<too long>"}},
         {"long line then more", std::string(100, 'a') + "\n\nc", {"<too long>", "", "c"}},
+        // Lines past the block one after another: each gathered where the last one's rest
+        // went on being read.
+        {"long lines in a row",
+         std::string(17, 'a') + "\n" + std::string(9, 'b') + "\nc\n" + std::string(20, 'd') + "\n" +
+             std::string(13, 'e'),
+         {std::string(17, 'a'), std::string(9, 'b'), "c", std::string(20, 'd'),
+          std::string(13, 'e')}},
+        {"too long while gathered, then a long line",
+         std::string(15, 'a') + std::string(15, 'b') + "\n" + std::string(19, 'c') + "\nd",
+         {"<too long>", std::string(19, 'c'), "d"}},
+        {"gathered up to the end",
+         "x\n" + std::string(12, 'a') + "\n",
+         {"x", std::string(12, 'a')}},
     };
     for (const auto& c : cases) {
-        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
+        for (std::size_t chunk :
+             {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{1000}}) {
             SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
             EXPECT_EQ(Lines(c.input, 7, 20, chunk), c.lines);
         }
+    }
+}
+
+// A read that fails at any byte: the lines whole before it are given, the one it cuts is not,
+// and every call after the failure answers the same.
+TEST(LineReader, AReadFailureAnywhereEndsTheLinesBeforeIt) {
+    const std::string input = "ab\n" + std::string(16, 'c') + "\nd\n" + std::string(9, 'e') + "\n";
+    for (std::size_t failAt = 0; failAt <= input.size(); ++failAt) {
+        SCOPED_TRACE("failing at " + std::to_string(failAt));
+        MemorySource source(input, 4, failAt, EIO);
+        LineReader reader(source, nullptr, 20, 7);
+        std::vector<std::string> lines;
+        std::string_view line;
+        LineReader::Status status{};
+        while ((status = reader.Next(line)) == LineReader::Status::kLine)
+            lines.emplace_back(line);
+        std::vector<std::string> expected;
+        for (std::size_t start = 0, end; (end = input.find('\n', start)) < failAt; start = end + 1)
+            expected.push_back(input.substr(start, end - start));
+        // A failure just after the last newline still fails the read that finds the end.
+        EXPECT_EQ(status, LineReader::Status::kReadError);
+        EXPECT_EQ(reader.Error(), EIO);
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(reader.Next(line), LineReader::Status::kReadError);
     }
 }
 
