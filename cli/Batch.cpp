@@ -35,6 +35,7 @@ bool Parse(std::string_view line, Request& request, std::string& problem) {
         request.from = names->from;
         request.to = names->to;
         request.numeral = line.substr(8);
+        request.all = false;
         return true;
     }
     // The names before the tabs are short: a plain scan finds the tabs sooner than a search.
@@ -139,6 +140,7 @@ int RunLines(const Streams& streams, Form form, BatchOutput& streamsOut) {
     bool warnedCarriageReturn = false;
     std::string_view line;
     std::string problem; // why the line is no request; kept across lines with its storage
+    Request request;     // every line's parse sets each field it reads
     for (;;) {
         const LineReader::Status status = reader.Next(line);
         if (status == LineReader::Status::kEnd)
@@ -152,7 +154,6 @@ int RunLines(const Streams& streams, Form form, BatchOutput& streamsOut) {
         if (status == LineReader::Status::kWriteError)
             return streamsOut.Fail(streams, IoFailure("write the output", reader.Error()));
         ++lineNumber;
-        Request request{{}, {}, {}, CConversion::kNoBase, CConversion::kNoBase};
         bool isRequest = false;
         if (status == LineReader::Status::kTooLong) {
             problem = "longer than " + std::to_string(LineReader::kMaxLine) + " bytes";

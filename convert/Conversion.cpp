@@ -422,7 +422,7 @@ template <int Base> void CConversion::Read() {
     // read starts from is never seen and is not written first.
     double value = 0.0;
     if (!ReadValue<Base>(m_strInput.View(), value)) {
-        m_strDecimal = kErrore;
+        m_strDecimal.SetReport(kErrore);
         return;
     }
     m_strDecimal.SetFixed6(value);
@@ -453,8 +453,7 @@ CConversion::ReadOutcome ReadOutcomeOf(std::u16string_view input, void (CConvers
     CConversion fields;
     fields.m_strInput = Text(input);
     (fields.*read)();
-    return {fields.m_strDecimal.Is(Text(CConversion::kErrore)) ? Fault::kBeyondRange : Fault::kRead,
-            0};
+    return {fields.m_strDecimal.Is(CConversion::kErrore) ? Fault::kBeyondRange : Fault::kRead, 0};
 }
 
 } // namespace
@@ -531,9 +530,11 @@ template <int Base> char16_t NegativeFractionDigit(double value) {
 } // namespace
 
 template <int Base> void CConversion::Write() {
-    static const Text failure(kErrore);
-    if (m_strDecimal.Is(failure)) {
-        m_strOutput = failure;
+    if (m_strDecimal.Is(kErrore)) {
+        static constexpr std::u16string_view units = u"Errore";
+        static_assert(std::equal(units.begin(), units.end(), std::string_view(kErrore).begin(),
+                                 std::string_view(kErrore).end()));
+        m_strOutput.Assign(units);
         return;
     }
     const double value = m_dValue;
@@ -626,7 +627,7 @@ void CConversion::Convert() {
         ReadOctal();
         break;
     default:
-        m_strDecimal = kNoSource;
+        m_strDecimal.SetReport(kNoSource);
         break;
     }
     switch (m_nToBase) {

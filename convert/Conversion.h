@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "platform/text/Utf8.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -18,44 +19,65 @@
 // The conversion's decimal text: the "%f" text of the last good read, or a text that reports a
 // request without one ("Errore", "0000"). Every read sets it, but only a decimal target and an
 // explanation read it, so a read's "%f" text is written when it is first read: the same text as
-// one written at the read, since it is a function of the read's value alone, which it keeps.
+// one written at the read, since it is a function of the read's value alone, which it keeps. A
+// report is kept the same way, by the address of its literal, and widened when first read.
 class DecimalText {
 public:
     DecimalText& operator=(const Text& text) {
         m_text = text;
-        m_pending = false;
+        m_state = State::kText;
         return *this;
     }
     DecimalText& operator=(const char* text) {
         m_text = text;
-        m_pending = false;
+        m_state = State::kText;
         return *this;
     }
     // The "%f" text of value, written when first read.
     void SetFixed6(double value) {
         m_value = value;
-        m_pending = true;
+        m_state = State::kFixed6;
+    }
+    // A report: literal is a string literal (it must outlive every read of this text).
+    void SetReport(const char* literal) {
+        m_literal = literal;
+        m_state = State::kReport;
     }
     const Text& Get() const {
-        if (m_pending) {
+        if (m_state == State::kFixed6)
             m_text.Format(u"%f", m_value);
-            m_pending = false;
-        }
+        else if (m_state == State::kReport)
+            m_text = m_literal;
+        m_state = State::kText;
         return m_text;
     }
     operator const Text&() const { return Get(); }
-    bool IsEmpty() const { return !m_pending && m_text.IsEmpty(); }
-    // Whether the text is sentinel, a text without a point, which no "%f" text is: answered
-    // without writing a pending text.
-    bool Is(const Text& sentinel) const {
-        assert(sentinel.View().find(u'.') == std::u16string_view::npos);
-        return !m_pending && m_text == sentinel;
+    bool IsEmpty() const { return m_state == State::kText && m_text.IsEmpty(); }
+    // Whether the text is report, an ASCII text without a point, which no "%f" text is:
+    // answered without writing a pending text.
+    bool Is(std::string_view report) const {
+        assert(report.find('.') == std::string_view::npos);
+        switch (m_state) {
+        case State::kFixed6:
+            return false;
+        case State::kReport:
+            // The same literal is the same address: no count of its length.
+            return m_literal == report.data() || m_literal == report;
+        case State::kText:
+            break;
+        }
+        const std::u16string_view text = m_text.View();
+        return std::equal(
+            text.begin(), text.end(), report.begin(), report.end(),
+            [](char16_t unit, char byte) { return unit == static_cast<unsigned char>(byte); });
     }
 
 private:
+    enum class State : std::uint8_t { kText, kFixed6, kReport };
     mutable Text m_text;
     double m_value = 0.0;
-    mutable bool m_pending = false;
+    const char* m_literal = nullptr;
+    mutable State m_state = State::kText;
 };
 
 class CConversion {

@@ -95,7 +95,7 @@ Facts Gather(CConversion& fields, std::string_view numeral, std::int32_t from, s
     facts.output = EncodeUtf8(fields.m_strOutput);
     facts.decimal = EncodeUtf8(fields.m_strDecimal);
     facts.value = fields.m_dValue;
-    facts.failed = fields.m_strDecimal.Is(Text(CConversion::kErrore));
+    facts.failed = fields.m_strDecimal.Is(CConversion::kErrore);
     facts.sentinel = CConversion::IsSentinel(fields.m_strOutput);
     const bool goodRead = facts.sourceBase != 0 && !facts.failed;
     if (facts.sourceBase != 0 && facts.failed)

@@ -453,6 +453,8 @@ TEST(CommandLine, AllIsTheFourSingleRequests) {
     EXPECT_EQ(Batch("hex\tdec\tA.8\nnone\tall\tjunk\n").out,
               Batch("hex\tdec\tA.8\nnone\tbin\tjunk\n").out.substr(0, 16) + "\tA.8\t12.4\t0000\n");
     EXPECT_EQ(Batch("hex\tdec\tA.8\nnone\tdec\tjunk\n").out, "10.500000\n0000\n");
+    // The line after an "all" line answers its own target alone.
+    EXPECT_EQ(Batch("dec\tall\t2\ndec\tbin\t2\n").out, "10.0\t2.0\t2.0\t2.000000\n10.0\n");
 }
 
 // A failed read keeps the value of the last good one, and its JSON object says which.

@@ -4,20 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
-Text& Text::Assign(std::u16string_view chars) {
+Text& Text::AssignGrowing(std::u16string_view chars) {
     const std::size_t length = chars.size();
-    if (length > m_capacity) {
-        // New storage first: chars may lie in the old one.
-        auto* const storage = new char16_t[length + 1];
-        std::copy_n(chars.data(), length, storage);
-        if (m_data != m_inline)
-            delete[] m_data;
-        m_data = storage;
-        m_capacity = length;
-    } else if (length != 0) {
-        // memmove: chars may be a part of this very text.
-        std::memmove(m_data, chars.data(), length * sizeof(char16_t));
-    }
+    assert(length > m_capacity);
+    // New storage first: chars may lie in the old one.
+    auto* const storage = new char16_t[length + 1];
+    std::copy_n(chars.data(), length, storage);
+    if (m_data != m_inline)
+        delete[] m_data;
+    m_data = storage;
+    m_capacity = length;
     m_length = length;
     m_data[length] = u'\0';
     return *this;

@@ -8,6 +8,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,18 @@ public:
             out[i] = static_cast<unsigned char>(bytes[i]);
         return *this;
     }
-    // chars may lie inside this very text.
-    Text& Assign(std::u16string_view chars);
+    // chars may lie inside this very text. Inline while the storage holds them, so that a
+    // short text of known length is a few moves.
+    Text& Assign(std::u16string_view chars) {
+        const std::size_t length = chars.size();
+        if (length > m_capacity)
+            return AssignGrowing(chars);
+        if (length != 0)
+            std::memmove(m_data, chars.data(), length * sizeof(char16_t)); // may overlap
+        m_length = length;
+        m_data[length] = u'\0';
+        return *this;
+    }
 
     // Building a text in place, e.g. while decoding: the storage is kept across Clear, so a
     // text reused for many lines allocates only when a line is longer than any before.
@@ -105,6 +116,8 @@ public:
     }
 
 private:
+    // Assign for a text longer than the storage.
+    Text& AssignGrowing(std::u16string_view chars);
     // Texts this short live inside the object, without an allocation.
     static constexpr std::size_t kInline = 31;
     static_assert(kInline >= kShortFixed6Room);
