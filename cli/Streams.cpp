@@ -2,7 +2,6 @@
 #include "Streams.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <poll.h>
 #include <sys/stat.h>
@@ -152,7 +151,7 @@ bool OutputBuffer::Flush() {
 LineReader::LineReader(ByteSource& source, OutputBuffer* flushFirst, std::size_t maxLine,
                        std::size_t block)
     : m_source(source), m_flushFirst(flushFirst), m_maxLine(maxLine), m_blockSize(block) {
-    Reserve(m_block, block);
+    Reserve(m_block, std::max(kInPlaceBlocks * block, maxLine + block + kCacheLine));
 }
 
 void LineReader::Reserve(Buffer& buffer, std::size_t capacity) {
@@ -160,7 +159,7 @@ void LineReader::Reserve(Buffer& buffer, std::size_t capacity) {
         return;
     // Not zeroed: only the bytes read into it are ever looked at, and pages never written are
     // never taken from the system.
-    buffer.data.reset(new char[capacity]);
+    buffer.data.reset(static_cast<char*>(::operator new[](capacity, std::align_val_t{kCacheLine})));
     buffer.capacity = capacity;
 }
 
@@ -193,10 +192,12 @@ bool LineReader::Refill() {
 LineReader::Status LineReader::Next(std::string_view& line) {
     if (m_error != 0)
         return m_final;
+    std::size_t from = m_begin; // where the search for the line's end goes on
     for (;;) {
-        const char* const begin = m_block.data.get() + m_begin;
-        const std::size_t available = m_end - m_begin;
-        if (const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', available))) {
+        char* const data = m_block.data.get();
+        const char* const begin = data + m_begin;
+        if (const auto* newline =
+                static_cast<const char*>(std::memchr(data + from, '\n', m_end - from))) {
             // The whole line in the block: the common case.
             const auto length = static_cast<std::size_t>(newline - begin);
             m_begin += length + 1;
@@ -205,6 +206,7 @@ LineReader::Status LineReader::Next(std::string_view& line) {
             line = std::string_view(begin, length);
             return Status::kLine;
         }
+        const std::size_t available = m_end - m_begin;
         if (available > m_maxLine)
             return SkipLongLine();
         if (m_atEnd) {
@@ -214,10 +216,21 @@ LineReader::Status LineReader::Next(std::string_view& line) {
             line = std::string_view(begin, available);
             return Status::kLine;
         }
-        if (available != 0)
+        if (available == 0) {
+            if (!Refill())
+                return m_final;
+            from = 0;
+            continue;
+        }
+        // The line runs past what was read. While the reads stay near the block's start, and
+        // the next begins on a cache line (see GatherLine), it is read in place after it.
+        if (m_end + m_blockSize > kInPlaceBlocks * m_blockSize || m_end % kCacheLine != 0)
             return GatherLine(begin, available, line);
-        if (!Refill())
+        const long read = ReadInto(data + m_end, m_blockSize);
+        if (read < 0)
             return m_final;
+        from = m_end;
+        m_end += static_cast<std::size_t>(read);
     }
 }
 
@@ -229,11 +242,10 @@ LineReader::Status LineReader::Next(std::string_view& line) {
 // block the buffer for the next such line.
 LineReader::Status LineReader::GatherLine(const char* start, std::size_t size,
                                           std::string_view& line) {
-    constexpr std::size_t kCacheLine = 64;
     // Room at once for the longest line, a block read past it, and the start's offset.
-    Reserve(m_partial, m_maxLine + m_blockSize + kCacheLine);
-    const auto address = reinterpret_cast<std::uintptr_t>(m_partial.data.get()) + size;
-    const std::size_t lead = (kCacheLine - address % kCacheLine) % kCacheLine;
+    Reserve(m_partial,
+            std::max(kInPlaceBlocks * m_blockSize, m_maxLine + m_blockSize + kCacheLine));
+    const std::size_t lead = (kCacheLine - size % kCacheLine) % kCacheLine;
     std::memcpy(m_partial.data.get() + lead, start, size);
     std::size_t gathered = lead + size; // the end of what was gathered, from the buffer's start
     for (;;) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,8 +143,18 @@ public:
     int Error() const { return m_error; }
 
 private:
+    static constexpr std::size_t kCacheLine = 64;
+    // How far from its start the block is read in place before a line that runs past it is
+    // gathered in the other buffer, in blocks.
+    static constexpr std::size_t kInPlaceBlocks = 4;
+    // Storage on a cache line: a read at a multiple of kCacheLine from its start begins on one.
+    struct AlignedDelete {
+        void operator()(char* bytes) const {
+            ::operator delete[](bytes, std::align_val_t{kCacheLine});
+        }
+    };
     struct Buffer {
-        std::unique_ptr<char[]> data;
+        std::unique_ptr<char[], AlignedDelete> data;
         std::size_t capacity = 0;
     };
     // Room for capacity bytes; what the buffer held is not kept.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,37 @@ TEST(LineReader, SplitsAtNewlinesAcrossBlocksAndSkipsLongLines) {
              {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{1000}}) {
             SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
             EXPECT_EQ(Lines(c.input, 7, 20, chunk), c.lines);
+        }
+    }
+}
+
+// Random lines around the block, the in-place reads' reach and the limit, against a plain split:
+// every way a line is found (in the block, read on in place, gathered in the other buffer,
+// skipped as too long), for reads of one byte to whole blocks.
+TEST(LineReader, AgreesWithAPlainSplit) {
+    std::mt19937 random(20261220);
+    const struct { std::size_t block, limit; } sizes[] = {{7, 20}, {64, 300}};
+    for (const auto size : sizes) {
+        for (int trial = 0; trial < 200; ++trial) {
+            std::string input;
+            std::vector<std::string> expected;
+            const int count = static_cast<int>(random() % 12);
+            for (int k = 0; k < count; ++k) {
+                const std::size_t length = random() % (size.limit * 4 / 3 + 2);
+                input += std::string(length, static_cast<char>('a' + k));
+                expected.push_back(length > size.limit ? "<too long>"
+                                                       : input.substr(input.size() - length));
+                if (k + 1 < count || random() % 2 == 0)
+                    input += '\n';
+                else if (length == 0)
+                    expected.pop_back(); // nothing after the last newline: no line
+            }
+            for (const std::size_t chunk :
+                 {std::size_t{1}, std::size_t{3}, size.block, std::size_t{1000}}) {
+                SCOPED_TRACE("block " + std::to_string(size.block) + ", trial " +
+                             std::to_string(trial) + ", chunk " + std::to_string(chunk));
+                ASSERT_EQ(Lines(input, size.block, size.limit, chunk), expected);
+            }
         }
     }
 }
