@@ -58,6 +58,45 @@ inline const std::vector<Case>& Cases() {
     return cases;
 }
 
+// Digits drawn from alphabet by a fixed generator: the same numeral on every run and target.
+inline std::string Digits(std::size_t count, const char* alphabet, std::uint32_t seed) {
+    const std::string letters(alphabet);
+    std::string digits;
+    while (digits.size() < count) {
+        seed = seed * 1103515245U + 12345U;
+        digits.push_back(letters[(seed >> 16) % letters.size()]);
+    }
+    return digits;
+}
+
+// One numeral of each family of batch input in bench/batch_instructions.sh, for the engine's
+// time natively and in WebAssembly (EngineTime.cpp).
+inline const std::vector<Case>& FamilyCases() {
+    using C = CConversion;
+    static const std::vector<Case> cases = {
+        {"bin-200-bits", "1" + Digits(130, "01", 1) + "." + Digits(12, "01", 2), C::FromBin,
+         C::ToBin},
+        {"dec-100-digits", Digits(50, "0123456789", 3) + "." + Digits(49, "0123456789", 4),
+         C::FromDec, C::ToHex},
+        {"dec-25-digits", Digits(18, "0123456789", 5) + "." + Digits(7, "0123456789", 6),
+         C::FromDec, C::ToOct},
+        {"leading-zeros", std::string(1000, '0') + Digits(20, "0123456789", 7), C::FromDec,
+         C::ToHex},
+        {"carriage-return", "10.625\r", C::FromDec, C::ToBin},
+        {"non-ascii",
+         "123\xC3\xA9"
+         "456",
+         C::FromDec, C::ToBin},
+        {"hex-bin", Digits(6, "0123456789ABCDEF", 8) + "." + Digits(4, "0123456789ABCDEF", 9),
+         C::FromHex, C::ToBin},
+        {"oct-fraction", "0." + Digits(15, "01234567", 10), C::FromOct, C::ToDec},
+        {"million-digits",
+         Digits(500000, "0123456789", 11) + "." + Digits(499999, "0123456789", 12), C::FromDec,
+         C::ToHex},
+    };
+    return cases;
+}
+
 // count batch lines: the short requests above and one more, cycled.
 inline std::string ShortBatch(std::size_t count) {
     static const char* const kLines[] = {"dec\tbin\t10.625\n", "dec\thex\t0.3\n",

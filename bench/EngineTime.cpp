@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The engine's time per request for each case of Cases.h, natively and (built by the web preset's
-// target engine_time) under node, so that the two can be set side by side: the least time of
-// seven rounds, each round one call of its own.
+// The engine's time per request for each case of Cases.h and each family there, natively and (built
+// by the web preset's target engine_time) under node, so that the two can be set side by side: the
+// least time of seven rounds, each round one call of its own.
 #include "Cases.h"
 #include "convert/Conversion.h"
 
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,12 +32,14 @@ double (*volatile timeRound)(CConversion&, long) = TimeRound;
 } // namespace
 
 int main() {
-    for (const bench::Case& c : bench::Cases()) {
+    std::vector<bench::Case> cases = bench::Cases();
+    cases.insert(cases.end(), bench::FamilyCases().begin(), bench::FamilyCases().end());
+    for (const bench::Case& c : cases) {
         CConversion fields;
         fields.Load(c.numeral, c.from, c.to);
         // The least of seven rounds: the first carries the start-up, and on a shared machine
         // the others carry its noise.
-        const long count = c.numeral.size() > 100 ? 2000 : 400000;
+        const long count = c.numeral.size() > 100000 ? 40 : c.numeral.size() > 100 ? 2000 : 400000;
         double best = 0.0;
         for (int round = 0; round < 7; ++round) {
             const double each = timeRound(fields, count);

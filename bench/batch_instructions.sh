@@ -7,8 +7,9 @@
 # numerals of 64 to 200 bits, 100-digit decimals, values below 1e-301, and those of them that no
 # decimal of up to 17 digits reads back to); plain, with --json and with --explain, and
 # what each explanation costs as a multiple of the plain line (the target: 20 at most); then
-# plain lines of four more families (1,000 leading zeros, CRLF line ends, a non-ASCII character
-# inside the numeral, hexadecimal to binary).
+# plain lines of six more families (1,000 leading zeros, CRLF line ends, a non-ASCII character
+# inside the numeral, hexadecimal to binary, 17 to 25 significant digits to octal, a million
+# digits).
 #   bench/batch_instructions.sh [BUILD_DIR]
 set -euo pipefail
 shopt -s inherit_errexit
@@ -60,9 +61,13 @@ families = {
     "crlf": lambda: random.choice(short).replace("\n", "\r\n"),  # CRLF line ends
     "utf8": lambda: f"dec\tbin\t{digits(3)}\u00e9{digits(3)}\n",  # a non-ASCII character inside
     "hexbin": lambda: f"hex\tbin\t{digits(6, HEX)}.{digits(4, HEX)}\n",
+    # 17 to 25 significant decimal digits, to octal
+    "dec25oct": lambda: (lambda n: f"dec\toct\t{digits(n - 8)}.{digits(8)}\n")(random.randint(17, 25)),
+    # lines of a million digits (counted over 2 and 6 of them)
+    "million": lambda: f"dec\thex\t{digits(500000)}.{digits(499999)}\n",
 }
 for name, line in families.items():
-    for count in (10000, 30000):
+    for count in ((2, 6) if name == "million" else (10000, 30000)):
         with open(f"{work}/{name}-{count}.txt", "w", encoding="utf-8", newline="") as f:
             f.write("".join(line() for _ in range(count)))
 for name, (lines, low, high) in sets.items():
@@ -118,7 +123,8 @@ for workload in "short 100000 300000 short lines" "every 100000 300000 lines of 
         "$(awk -v x="$explain" -v p="$plain" 'BEGIN { printf "%.1fx", x / p }')"
 done
 for workload in "zeros 10000 30000 1,000 leading zeros" "crlf 10000 30000 CRLF line ends" \
-            "utf8 10000 30000 non-ASCII inside numerals" "hexbin 10000 30000 hex->bin"; do
+            "utf8 10000 30000 non-ASCII inside numerals" "hexbin 10000 30000 hex->bin" \
+            "dec25oct 10000 30000 dec->oct, 17-25 digits" "million 2 6 1,000,000-digit lines"; do
     read -r name low high label <<<"$workload"
     printf '%-28s %12s\n' "$label" "$(per_line "$name" "$low" "$high")"
 done
