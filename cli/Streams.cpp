@@ -189,7 +189,7 @@ bool LineReader::Refill() {
     return true;
 }
 
-LineReader::Status LineReader::Next(std::string_view& line) {
+LineReader::Status LineReader::NextSlowly(std::string_view& line) {
     if (m_error != 0)
         return m_final;
     std::size_t from = m_begin; // where the search for the line's end goes on

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -139,7 +140,22 @@ public:
 
     // The next line, valid until the next call. After kEnd, kReadError or kWriteError every
     // further call answers the same.
-    Status Next(std::string_view& line);
+    Status Next(std::string_view& line) {
+        // A whole line in the block, the common case, without a call.
+        if (m_error == 0) {
+            const char* const begin = m_block.data.get() + m_begin;
+            if (const auto* newline =
+                    static_cast<const char*>(std::memchr(begin, '\n', m_end - m_begin))) {
+                const auto length = static_cast<std::size_t>(newline - begin);
+                if (length <= m_maxLine) {
+                    m_begin += length + 1;
+                    line = std::string_view(begin, length);
+                    return Status::kLine;
+                }
+            }
+        }
+        return NextSlowly(line);
+    }
     int Error() const { return m_error; }
 
 private:
@@ -159,6 +175,7 @@ private:
     };
     // Room for capacity bytes; what the buffer held is not kept.
     static void Reserve(Buffer& buffer, std::size_t capacity);
+    Status NextSlowly(std::string_view& line);
     long ReadInto(char* buffer, std::size_t size);
     bool Refill();
     Status GatherLine(const char* start, std::size_t size, std::string_view& line);
