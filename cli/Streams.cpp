@@ -189,10 +189,7 @@ bool LineReader::Refill() {
     return true;
 }
 
-LineReader::Status LineReader::NextSlowly(std::string_view& line) {
-    if (m_error != 0)
-        return m_final;
-    std::size_t from = m_begin; // where the search for the line's end goes on
+LineReader::Status LineReader::NextSlowly(std::string_view& line, std::size_t from) {
     for (;;) {
         char* const data = m_block.data.get();
         const char* const begin = data + m_begin;

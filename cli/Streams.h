@@ -142,19 +142,18 @@ public:
     // further call answers the same.
     Status Next(std::string_view& line) {
         // A whole line in the block, the common case, without a call.
-        if (m_error == 0) {
-            const char* const begin = m_block.data.get() + m_begin;
-            if (const auto* newline =
-                    static_cast<const char*>(std::memchr(begin, '\n', m_end - m_begin))) {
-                const auto length = static_cast<std::size_t>(newline - begin);
-                if (length <= m_maxLine) {
-                    m_begin += length + 1;
-                    line = std::string_view(begin, length);
-                    return Status::kLine;
-                }
-            }
+        if (m_error != 0)
+            return m_final;
+        const char* const begin = m_block.data.get() + m_begin;
+        const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', m_end - m_begin));
+        if (newline != nullptr && static_cast<std::size_t>(newline - begin) <= m_maxLine) {
+            const auto length = static_cast<std::size_t>(newline - begin);
+            m_begin += length + 1;
+            line = std::string_view(begin, length);
+            return Status::kLine;
         }
-        return NextSlowly(line);
+        // The rest, its search for the line's end going on where this one stopped.
+        return NextSlowly(line, newline == nullptr ? m_end : m_begin);
     }
     int Error() const { return m_error; }
 
@@ -175,7 +174,7 @@ private:
     };
     // Room for capacity bytes; what the buffer held is not kept.
     static void Reserve(Buffer& buffer, std::size_t capacity);
-    Status NextSlowly(std::string_view& line);
+    Status NextSlowly(std::string_view& line, std::size_t from);
     long ReadInto(char* buffer, std::size_t size);
     bool Refill();
     Status GatherLine(const char* start, std::size_t size, std::string_view& line);

@@ -101,12 +101,12 @@ TEST(LineReader, SplitsAtNewlinesAcrossBlocksAndSkipsLongLines) {
     }
 }
 
-// Random lines around the block, the in-place reads' reach and the limit, against a plain split:
-// every way a line is found (in the block, read on in place, gathered in the other buffer,
-// skipped as too long), for reads of one byte to whole blocks.
+// Random lines around the block, the in-place reads' reach and the limit (below the block too),
+// against a plain split: every way a line is found (in the block, read on in place, gathered in
+// the other buffer, skipped as too long), for reads of one byte to whole blocks.
 TEST(LineReader, AgreesWithAPlainSplit) {
     std::mt19937 random(20261220);
-    const struct { std::size_t block, limit; } sizes[] = {{7, 20}, {64, 300}};
+    const struct { std::size_t block, limit; } sizes[] = {{7, 20}, {64, 300}, {64, 20}};
     for (const auto size : sizes) {
         for (int trial = 0; trial < 200; ++trial) {
             std::string input;
