@@ -49,8 +49,8 @@ TEST(DigitScan, ManyAtATimeAgreesWithOneByOne) {
     // both cases, and codes whose low byte looks like a digit.
     const std::u16string kinds = u"012789/:.AFafGg@`\u0010\u0019\u0130\u0131\u0966\uFF11";
     std::mt19937 random(20261218);
-    for (const std::size_t length :
-         {0UL, 1UL, 15UL, 31UL, 32UL, 33UL, 63UL, 64UL, 65UL, 100UL, 200UL, 300UL}) {
+    for (const std::size_t length : {0UL, 1UL, 15UL, 31UL, 32UL, 33UL, 63UL, 64UL, 65UL, 100UL,
+                                     127UL, 128UL, 129UL, 200UL, 300UL}) {
         for (int trial = 0; trial < 300; ++trial) {
             // Runs of leading zeros of every length, then ones.
             std::u16string numeral(length, u'1');
