@@ -122,32 +122,6 @@ inline __m128i HexDigitBytes(const char16_t* p) {
     return _mm_or_si128(digit, letter);
 }
 
-// One bit for each of the 64 characters at p, bit k for p[k]: set where it is no digit of the base.
-template <std::int32_t Highest> inline std::uint64_t NonDigits(const char16_t* p) {
-    const auto digits = [](const char16_t* q) -> std::uint64_t {
-        if constexpr (Highest < 10)
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(
-                _mm_cmpeq_epi8(DigitExcessBytes<Highest>(q), _mm_setzero_si128())));
-        else
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(HexDigitBytes(q)));
-    };
-    return ~(digits(p) | digits(p + 16) << 16 | digits(p + 32) << 32 | digits(p + 48) << 48);
-}
-
-// Whether the characters flagged in others (bit k for characters[at + k]) are fine: none, or
-// only the numeral's first point, whose position point then takes (it held noPoint before).
-// Without a loop over the characters, so without a branch that depends on where they are.
-inline bool OnlyThePoint(const char16_t* characters, std::size_t at, std::uint64_t others,
-                         std::size_t noPoint, std::size_t& point) {
-    if (others == 0)
-        return true;
-    const auto k = static_cast<std::size_t>(__builtin_ctzll(others));
-    if ((others & (others - 1)) != 0 || characters[at + k] != u'.' || point != noPoint)
-        return false;
-    point = at + k;
-    return true;
-}
-
 // Whether the eight characters at p are all digits of the base.
 template <std::int32_t Highest> inline bool EightDigits(const char16_t* p) {
     if constexpr (Highest < 10)
@@ -214,9 +188,9 @@ bool Scan(const char16_t* characters, std::size_t n, std::size_t& point,
                 _mm_or_si128(DigitExcessBytes<Highest>(p + 32), DigitExcessBytes<Highest>(p + 48)));
             if (_mm_movemask_epi8(_mm_cmpeq_epi8(excess, _mm_setzero_si128())) == 0xFFFF) [[likely]]
                 continue;
-            // The step with the point (or a character that fails): which characters are no
-            // digits, at once.
-            if (!OnlyThePoint(characters, i, NonDigits<Highest>(p), n, point))
+            // The step with the point (or a character that fails): eight at a time, and only
+            // the eight with something else in them one at a time.
+            if (!ScanEights<Highest>(characters, i, i + 64, n, point))
                 return false;
         }
     } else {
@@ -227,19 +201,11 @@ bool Scan(const char16_t* characters, std::size_t n, std::size_t& point,
                               _mm_and_si128(HexDigitBytes(p + 32), HexDigitBytes(p + 48)));
             if (_mm_movemask_epi8(all) == 0xFFFF) [[likely]]
                 continue;
-            if (!OnlyThePoint(characters, i, NonDigits<Highest>(p), n, point))
+            if (!ScanEights<Highest>(characters, i, i + 64, n, point))
                 return false;
         }
     }
-    if (n >= 64) {
-        // The last step ends at the last character; of the characters it shares with the step
-        // before, which were checked there, its flags are dropped.
-        const std::size_t at = n - 64;
-        return i == n ||
-               OnlyThePoint(characters, at,
-                            NonDigits<Highest>(characters + at) & (~0ULL << (i - at)), n, point);
-    }
-    // A numeral shorter than a step: eight a step, then the last few one at a time.
+    // What is left of the numeral: eight a step, then the last few one at a time.
     const std::size_t eights = i + (n - i) / 8 * 8;
     if (!ScanEights<Highest>(characters, i, eights, n, point))
         return false;
