@@ -140,7 +140,8 @@ int RunLines(const Streams& streams, Form form, BatchOutput& streamsOut) {
     bool warnedCarriageReturn = false;
     std::string_view line;
     std::string problem; // why the line is no request; kept across lines with its storage
-    Request request;     // every line's parse sets each field it reads
+    // One request for every line: a line's parse sets each field that its answer reads.
+    Request request{{}, {}, {}, CConversion::kNoBase, CConversion::kNoBase};
     for (;;) {
         const LineReader::Status status = reader.Next(line);
         if (status == LineReader::Status::kEnd)

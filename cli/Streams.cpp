@@ -195,7 +195,7 @@ LineReader::Status LineReader::NextSlowly(std::string_view& line, std::size_t fr
         const char* const begin = data + m_begin;
         if (const auto* newline =
                 static_cast<const char*>(std::memchr(data + from, '\n', m_end - from))) {
-            // The whole line in the block: the common case.
+            // The line's end in the block (or read on in place after it).
             const auto length = static_cast<std::size_t>(newline - begin);
             m_begin += length + 1;
             if (length > m_maxLine)

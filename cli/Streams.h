@@ -185,7 +185,8 @@ private:
     std::size_t m_maxLine;
     std::size_t m_blockSize;
     // The bytes read and not yet split, [m_begin, m_end) of m_block; m_partial is where a line
-    // that runs past them is gathered. Each holds at most the limit and a block.
+    // that runs past them is gathered. Each holds the limit, a block and a cache line, or four
+    // blocks if that is more.
     Buffer m_block;
     Buffer m_partial;
     std::size_t m_begin = 0;
