@@ -231,12 +231,12 @@ LineReader::Status LineReader::NextSlowly(std::string_view& line, std::size_t fr
     }
 }
 
-// A line that runs past the block: its start is copied aside, and the rest read straight after
-// it, a block at a time, so that each byte of a long line is copied once by the kernel and not
-// again. The start is placed so that the reads begin on a cache line (the kernel's copy into an
-// address off one took five times as long: 10 us against 2 a 64 KiB read, for the same bytes).
-// The buffer it was gathered in then becomes the block, from just after its newline, and the
-// block the buffer for the next such line.
+// A line that runs past the block: its start (the part in the block) is copied aside, and the
+// rest read straight after it, a block at a time, so that the rest is copied by the kernel alone.
+// The start is placed so that the reads begin on a cache line (the kernel's copy into an address
+// off one took five times as long: 10 us against 2 a 64 KiB read, for the same bytes). The buffer
+// it was gathered in then becomes the block, from just after its newline, and the block the buffer
+// for the next such line.
 LineReader::Status LineReader::GatherLine(const char* start, std::size_t size,
                                           std::string_view& line) {
     // Room at once for the longest line, a block read past it, and the start's offset.
